@@ -13,8 +13,8 @@ struct Application {
   static inline std::string contentPath = INKBRAWL_SOURCE_DIR "/content";
   // Where the player's progress lives (prefs.db, cache.tmp, analytics, GIFs).
   static inline std::string persistentDataPath;
-  // The built shipped database file.
-  static inline std::string shippedDatabasePath;
+  // The shipped database, built from content/database/*.sql at build time.
+  static inline std::string shippedDatabasePath = INKBRAWL_BINARY_DIR "/content/database.bytes";
   static inline bool isEditor = false;
   static inline bool headless = false;   // offscreen rendering
   static inline bool noRender = false;   // no rendering at all

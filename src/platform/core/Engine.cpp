@@ -24,8 +24,10 @@ Engine::~Engine() {
   sequences_.Clear();
   systems_.clear();
   templates_.reset();
-  g_engine = previous_;
-  SequenceScheduler::SetCurrent(previous_ ? &previous_->sequences_ : nullptr);
+  if (g_engine == this) {
+    g_engine = previous_;
+    SequenceScheduler::SetCurrent(previous_ ? &previous_->sequences_ : nullptr);
+  }
 }
 
 Engine* Engine::Current() { return g_engine; }
@@ -219,7 +221,8 @@ void Engine::ForLive(F&& f) {
   std::size_t n = live_.size();
   for (std::size_t i = 0; i < n; ++i) {
     Component* c = live_[i];
-    if (c && c->started_) f(c);
+    // A component marked for destruction does nothing more in its last frame.
+    if (c && c->started_ && !c->destroyed_ && !c->node_->destroyed_) f(c);
   }
 }
 

@@ -1,0 +1,18 @@
+#pragma once
+// How the game starts: scene 0 with the database and the services, which then load the game
+// scene. Kept apart from the frame loop so each start-up step can be read in one place.
+
+#include <string>
+
+namespace ib {
+
+class Engine;
+
+// Loads the start-up scene and brings up the services; false with a message when the game
+// cannot start (for example a shipped database that lacks a required row).
+bool StartGame(Engine& engine, std::string& error);
+
+// The exit status the run earned (1 when an input script failed, else 0).
+int FinishStatus();
+
+}  // namespace ib

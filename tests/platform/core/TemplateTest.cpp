@@ -1,0 +1,245 @@
+// Templates, cloning and scenes: references resolved in a second pass and remapped into
+// copies, clear errors for malformed files, and scene loads that keep only the survivors.
+
+#include <fstream>
+
+#include "TestEngine.h"
+#include "platform/core/Clone.h"
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/Event.h"
+#include "platform/core/NodeLoader.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/TemplateLibrary.h"
+
+namespace ib {
+namespace {
+
+enum class Mood { CALM = 0, ANGRY = 2 };
+IB_ENUM_NAMES(Mood, {0, "CALM"}, {2, "ANGRY"})
+
+struct Wave {
+  int count = 0;
+  std::string kind;
+  void Fields(FieldVisitor& v) {
+    v.Field("count", count);
+    v.Field("kind", kind);
+  }
+};
+
+class Linker : public Component {
+  IB_COMPONENT(Linker)
+ public:
+  int health = 1;
+  Mood mood = Mood::CALM;
+  Ref<Node> target;
+  Ref<Linker> partner;
+  TemplateRef shot;
+  std::vector<Wave> waves;
+  std::vector<Ref<Node>> points;
+  Event<> onHit;
+  int hits = 0;
+  void Fields(FieldVisitor& v) override {
+    Component::Fields(v);
+    v.Field("health", health);
+    v.Field("mood", mood);
+    v.Field("target", target);
+    v.Field("partner", partner);
+    v.Field("shot", shot);
+    v.Field("waves", waves);
+    v.Field("points", points);
+    v.Field("onHit", onHit);
+  }
+  void Hit() { ++hits; }
+  void HitBy(int n) { hits += n; }
+};
+IB_REGISTER_COMPONENT(Linker);
+IB_AT_STARTUP(RegisterLinkerMethods) {
+  RegisterMethod<Linker>("Hit", &Linker::Hit);
+  RegisterMethod<Linker, int>("HitBy", &Linker::HitBy);
+}
+
+class TemplateTest : public test::EngineTest {
+ protected:
+  void Write(const std::string& name, const std::string& text) {
+    std::ofstream(dir.File(name)) << text;
+  }
+  test::TempDir dir;
+};
+
+const char* kFighter = R"({
+  "name": "Fighter", "layer": "Enemy", "position": [1, 2, 3], "scale": 2,
+  "components": [ { "type": "Linker", "health": 7, "mood": "ANGRY", "target": "Body/Head",
+                    "partner": "Body", "shot": "Bullet",
+                    "waves": [ { "count": 3, "kind": "boxer" }, { "count": 1, "kind": "boss" } ],
+                    "points": [ "Body", "Body/Head" ],
+                    "onHit": [ { "target": "Body", "component": "Linker", "method": "HitBy", "arg": 5 } ] } ],
+  "children": [ { "name": "Body", "components": [ { "type": "Linker" } ],
+                  "children": [ { "name": "Head", "active": false } ] } ]
+})";
+
+TEST_F(TemplateTest, LoadsFieldsAndResolvesReferencesInsideTheFile) {
+  Write("Fighter.json", kFighter);
+  Write("Bullet.json", R"({ "name": "Bullet" })");
+  TemplateLibrary& lib = engine->Templates();
+  lib.AddFolder(dir.path());
+  Node* f = lib.Instantiate("Fighter");
+  ASSERT_NE(f, nullptr);
+  auto* l = f->GetComponent<Linker>();
+  ASSERT_NE(l, nullptr);
+  EXPECT_EQ(l->health, 7);
+  EXPECT_EQ(l->mood, Mood::ANGRY);
+  EXPECT_EQ(f->layer(), 9);
+  EXPECT_EQ(f->LocalScale(), glm::vec3(2.0f));
+  EXPECT_EQ(f->LocalPosition(), glm::vec3(1, 2, 3));
+  // References point into this copy, not into the template.
+  EXPECT_EQ(l->target.get(), f->Find("Body/Head"));
+  EXPECT_EQ(l->partner.get(), f->Find("Body")->GetComponent<Linker>());
+  ASSERT_EQ(l->waves.size(), 2u);
+  EXPECT_EQ(l->waves[1].kind, "boss");
+  ASSERT_EQ(l->points.size(), 2u);
+  EXPECT_EQ(l->points[1].get(), f->Find("Body/Head"));
+  EXPECT_EQ(l->shot.name, "Bullet");
+  EXPECT_FALSE(f->Find("Body/Head")->activeSelf());
+  // The event list calls the operation on the copy's own node.
+  l->onHit.Invoke();
+  EXPECT_EQ(l->partner->hits, 5);
+}
+
+TEST_F(TemplateTest, CloneRemapsInsideAndKeepsOutsideReferences) {
+  Node* outside = engine->CreateNode("Outside");
+  Node* root = engine->CreateNode("Root");
+  Node* inner = root->AddChild("Inner");
+  auto* l = root->AddComponent<Linker>();
+  l->target = inner;
+  l->points = {Ref<Node>(outside), Ref<Node>(inner)};
+  auto* innerLinker = inner->AddComponent<Linker>();
+  l->partner = innerLinker;
+  Node* copy = TemplateLibrary::InstantiateCopy(*root);
+  auto* cl = copy->GetComponent<Linker>();
+  EXPECT_EQ(cl->target.get(), copy->Find("Inner"));
+  EXPECT_EQ(cl->partner.get(), copy->Find("Inner")->GetComponent<Linker>());
+  EXPECT_EQ(cl->points[0].get(), outside);
+  EXPECT_EQ(cl->points[1].get(), copy->Find("Inner"));
+  EXPECT_NE(cl->partner.get(), innerLinker);
+}
+
+TEST_F(TemplateTest, TemplateInstancesTakeOverridesAndExtraChildren) {
+  Write("Bullet.json", R"({ "name": "Bullet" })");
+  Write("Fighter.json", kFighter);
+  Write("Level.json", R"({ "name": "Level", "children": [
+      { "template": "Fighter", "name": "Boss", "position": [0, 0, 9],
+        "components": [ { "type": "Linker", "health": 30 } ],
+        "children": [ { "name": "Crown" } ] } ] })");
+  TemplateLibrary& lib = engine->Templates();
+  lib.AddFolder(dir.path());
+  Node* level = lib.Instantiate("Level");
+  ASSERT_NE(level, nullptr);
+  Node* boss = level->Find("Boss");
+  ASSERT_NE(boss, nullptr);
+  EXPECT_EQ(boss->GetComponent<Linker>()->health, 30);
+  EXPECT_EQ(boss->GetComponent<Linker>()->mood, Mood::ANGRY) << "untouched fields come from the template";
+  EXPECT_EQ(boss->LocalPosition(), glm::vec3(0, 0, 9));
+  EXPECT_NE(boss->Find("Crown"), nullptr);
+  EXPECT_NE(boss->Find("Body/Head"), nullptr);
+}
+
+TEST_F(TemplateTest, MalformedFilesGiveErrorsNamingTheFileAndThePlace) {
+  struct Case {
+    std::string text;
+    std::string expected;  // part of the logged error
+  };
+  const Case cases[] = {
+      {R"({ "name": "Bad", )", "not valid JSON"},
+      {R"({ "components": [ { "type": "NoSuchThing" } ] })", "root.components[0].type: no component class named NoSuchThing"},
+      {R"({ "components": [ { "type": "Linker", "health": "lots" } ] })", "root.components[0].health: expected a whole number"},
+      {R"({ "components": [ { "type": "Linker", "target": "Nowhere" } ] })", "root.components[0].target: no node at Nowhere"},
+      {R"({ "components": [ { "type": "Linker", "mood": "SLEEPY" } ] })", "unknown value SLEEPY"},
+      {R"({ "layer": "NoLayer" })", "root.layer: no layer named NoLayer"},
+      {R"({ "children": [ { "template": "Missing" } ] })", "no template named Missing"},
+      {R"({ "children": [ { "template": "Bad" } ] })", "contains itself"},
+  };
+  int i = 0;
+  for (const Case& c : cases) {
+    engine.reset();
+    engine = std::make_unique<Engine>();
+    std::string name = "Bad";
+    test::TempDir d;
+    std::ofstream(d.File(name + ".json")) << c.text;
+    engine->Templates().AddFolder(d.path());
+    Log::StartCapture();
+    EXPECT_EQ(engine->Templates().Instantiate(name), nullptr) << c.text;
+    bool found = false;
+    for (auto& line : Log::Captured()) {
+      if (line.level == LogLevel::Error && line.text.find(c.expected) != std::string::npos &&
+          line.text.find("Bad.json") != std::string::npos)
+        found = true;
+    }
+    EXPECT_TRUE(found) << "case " << i << ": expected an error with '" << c.expected << "'";
+    ++i;
+  }
+}
+
+TEST_F(TemplateTest, UnknownFieldIsAWarningNotAFailure) {
+  Write("Typo.json", R"({ "components": [ { "type": "Linker", "helth": 3 } ] })");
+  engine->Templates().AddFolder(dir.path());
+  EXPECT_NE(engine->Templates().Instantiate("Typo"), nullptr);
+  EXPECT_TRUE(Log::Contains("root.components[0].helth: Linker has no such field", true));
+}
+
+TEST_F(TemplateTest, SceneLoadKeepsOnlySurvivorsAndHappensAtTheEndOfTheFrame) {
+  Write("scene1.json", R"({ "name": "Game", "nodes": [
+      { "name": "Canvas", "children": [ { "name": "Panel" } ] },
+      { "name": "Controller", "components": [ { "type": "Linker", "target": "Canvas/Panel" } ] } ] })");
+  SceneManager& scenes = engine->Scenes();
+  scenes.Register(1, dir.File("scene1.json"));
+  ASSERT_TRUE(scenes.LoadSceneNow(1));
+  Node* controller = engine->FindNode("Controller");
+  ASSERT_NE(controller, nullptr);
+  EXPECT_EQ(controller->GetComponent<Linker>()->target.get(), engine->FindNode("Canvas/Panel"));
+
+  Node* keeper = engine->CreateNode("Services");
+  keeper->dontDestroyOnLoad = true;
+  Ref<Node> oldController(controller);
+  scenes.LoadScene(1);
+  EXPECT_TRUE(oldController) << "the load waits for the end of the frame";
+  RunFrames(1);
+  EXPECT_FALSE(oldController);
+  EXPECT_NE(engine->FindNode("Controller"), nullptr);
+  EXPECT_EQ(engine->FindNode("Services"), keeper);
+  EXPECT_EQ(scenes.loadCount(), 2);
+}
+
+TEST_F(TemplateTest, AsyncLoadWaitsForActivation) {
+  Write("scene1.json", R"({ "nodes": [ { "name": "Fresh" } ] })");
+  engine->Scenes().Register(1, dir.File("scene1.json"));
+  auto op = engine->Scenes().LoadSceneAsync(1);
+  op->allowSceneActivation = false;
+  RunFrames(3);
+  EXPECT_FLOAT_EQ(op->progress, 0.9f);
+  EXPECT_EQ(engine->FindNode("Fresh"), nullptr);
+  op->allowSceneActivation = true;
+  RunFrames(1);
+  EXPECT_TRUE(op->isDone);
+  EXPECT_NE(engine->FindNode("Fresh"), nullptr);
+  EXPECT_EQ(engine->Scenes().activeSceneIndex(), 1);
+}
+
+TEST_F(TemplateTest, PersistentCallsReportMissingPiecesAndGoOn) {
+  Node* n = engine->CreateNode("n");
+  auto* l = n->AddComponent<Linker>();
+  Event<> e;
+  e.calls.push_back({Ref<Node>(n), "Linker", "Hit", ""});
+  e.calls.push_back({Ref<Node>(n), "Linker", "NoSuchOperation", ""});
+  e.calls.push_back({Ref<Node>(nullptr), "Linker", "Hit", ""});
+  e.calls.push_back({Ref<Node>(n), "", "SetActive", "false"});
+  int fromCode = 0;
+  e.AddListener([&] { ++fromCode; });
+  e.Invoke();
+  EXPECT_EQ(l->hits, 1);
+  EXPECT_EQ(fromCode, 1);
+  EXPECT_FALSE(n->activeSelf());
+  EXPECT_TRUE(Log::Contains("Linker has no operation NoSuchOperation for event lists"));
+}
+
+}  // namespace
+}  // namespace ib
