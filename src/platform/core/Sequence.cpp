@@ -44,6 +44,7 @@ struct SequenceScheduler::Entry {
   long long frame = 0;
   bool cancelled = false;
   bool finished = false;
+  bool dead = false;  // its coroutine is gone; the slot is dropped at the next compaction
 };
 
 namespace {
@@ -69,12 +70,11 @@ SequenceHandle SequenceScheduler::Start(Component* owner, Task task) {
   entries_.push_back(std::move(e));
   if (owner) owner->sequences_++;
   Resume(*raw);
-  int id = raw->id;
-  if (raw->finished) {
+  if (raw->finished || raw->cancelled) {
     Finish(*raw);
     return {};
   }
-  return {id};
+  return {raw->id};
 }
 
 void SequenceScheduler::Resume(Entry& e) {
@@ -85,12 +85,23 @@ void SequenceScheduler::Resume(Entry& e) {
   if (e.root.done()) e.finished = true;
 }
 
+bool SequenceScheduler::IsRunning(const Entry& e) const {
+  return std::find(running_.begin(), running_.end(), &e) != running_.end();
+}
+
 void SequenceScheduler::Finish(Entry& e) {
+  if (e.dead) return;
+  e.dead = true;
   if (e.owner && e.ownerLife && e.ownerLife->object) e.owner->sequences_--;
   if (e.root) e.root.destroy();
   e.root = nullptr;
-  auto it = std::find_if(entries_.begin(), entries_.end(), [&](auto& p) { return p.get() == &e; });
-  if (it != entries_.end()) entries_.erase(it);
+  ++deadCount_;
+}
+
+void SequenceScheduler::Compact() {
+  if (deadCount_ == 0 || !running_.empty() || ticking_) return;
+  std::erase_if(entries_, [](const std::unique_ptr<Entry>& p) { return p->dead; });
+  deadCount_ = 0;
 }
 
 void SequenceScheduler::Suspend(std::coroutine_handle<> h, WaitKind kind, double until,
@@ -107,82 +118,74 @@ void SequenceScheduler::Suspend(std::coroutine_handle<> h, WaitKind kind, double
   e->frame = Time::frameCount;
 }
 
+void SequenceScheduler::Cancel(Entry& e) {
+  e.cancelled = true;
+  // A running sequence ends when it next waits; any other ends at once.
+  if (!IsRunning(e)) Finish(e);
+}
+
 void SequenceScheduler::Stop(int id) {
   for (auto& p : entries_) {
-    if (p->id == id) p->cancelled = true;
+    if (p->id == id && !p->dead) Cancel(*p);
   }
-  // Entries that are not running right now end at once; a running one ends at its next wait.
-  for (std::size_t i = 0; i < entries_.size();) {
-    Entry* e = entries_[i].get();
-    bool isRunning = std::find(running_.begin(), running_.end(), e) != running_.end();
-    if (e->cancelled && !isRunning) {
-      Finish(*e);
-    } else {
-      ++i;
-    }
-  }
+  Compact();
 }
 
 void SequenceScheduler::StopAll(Component* owner) {
   if (!owner || owner->sequences_ == 0) return;
   for (auto& p : entries_) {
-    if (p->owner == owner) p->cancelled = true;
+    if (p->owner == owner && !p->dead) Cancel(*p);
   }
-  Stop(0);
+  Compact();
 }
 
-void SequenceScheduler::Tick() {
-  // Sequences started during this pass wait for the next frame.
-  std::vector<int> ids;
-  ids.reserve(entries_.size());
-  for (auto& p : entries_) ids.push_back(p->id);
-  for (int id : ids) {
-    auto it = std::find_if(entries_.begin(), entries_.end(), [&](auto& p) { return p->id == id; });
-    if (it == entries_.end()) continue;
-    Entry& e = **it;
+bool SequenceScheduler::Ready(const Entry& e, bool fixedPass) const {
+  if (fixedPass) return e.kind == WaitKind::FixedUpdate;
+  // A wait set during this frame is checked from the next frame on.
+  if (e.frame >= Time::frameCount) return false;
+  switch (e.kind) {
+    case WaitKind::GameTime: return Time::time >= e.until;
+    case WaitKind::RealTime: return Time::realtimeSinceStartup >= e.until;
+    case WaitKind::Until: return !e.pred || e.pred();
+    case WaitKind::FixedUpdate: return false;
+    case WaitKind::NextFrame:
+    case WaitKind::None: return true;
+  }
+  return false;
+}
+
+void SequenceScheduler::Pass(bool fixedPass) {
+  ticking_ = true;
+  // Sequences started during this pass are looked at from the next pass on.
+  const std::size_t n = entries_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Entry& e = *entries_[i];
+    if (e.dead) continue;
     if (e.cancelled || (e.ownerLife && !e.ownerLife->object)) {
       Finish(e);
       continue;
     }
-    if (e.frame >= Time::frameCount && e.kind != WaitKind::Until) continue;
-    bool ready = false;
-    switch (e.kind) {
-      case WaitKind::GameTime: ready = Time::time >= e.until; break;
-      case WaitKind::RealTime: ready = Time::realtimeSinceStartup >= e.until; break;
-      case WaitKind::NextFrame: ready = true; break;
-      case WaitKind::Until: ready = e.frame < Time::frameCount && (!e.pred || e.pred()); break;
-      case WaitKind::FixedUpdate: ready = false; break;
-      case WaitKind::None: ready = true; break;
-    }
-    if (!ready) continue;
+    if (!Ready(e, fixedPass)) continue;
     Resume(e);
     if (e.finished || e.cancelled) Finish(e);
   }
+  ticking_ = false;
+  Compact();
 }
 
-void SequenceScheduler::TickFixed() {
-  std::vector<int> ids;
-  for (auto& p : entries_) {
-    if (p->kind == WaitKind::FixedUpdate) ids.push_back(p->id);
-  }
-  for (int id : ids) {
-    auto it = std::find_if(entries_.begin(), entries_.end(), [&](auto& p) { return p->id == id; });
-    if (it == entries_.end()) continue;
-    Entry& e = **it;
-    if (e.cancelled || (e.ownerLife && !e.ownerLife->object)) {
-      Finish(e);
-      continue;
-    }
-    Resume(e);
-    if (e.finished || e.cancelled) Finish(e);
-  }
-}
+void SequenceScheduler::Tick() { Pass(false); }
+void SequenceScheduler::TickFixed() { Pass(true); }
 
 void SequenceScheduler::Clear() {
-  while (!entries_.empty()) Finish(*entries_.back());
+  for (auto& p : entries_) Finish(*p);
+  entries_.clear();
+  deadCount_ = 0;
 }
 
-std::size_t SequenceScheduler::Count() const { return entries_.size(); }
+std::size_t SequenceScheduler::Count() const {
+  return static_cast<std::size_t>(
+      std::count_if(entries_.begin(), entries_.end(), [](auto& p) { return !p->dead; }));
+}
 
 bool WaitAwaiter::await_ready() const {
   if (kind == WaitKind::Until) return pred && pred();

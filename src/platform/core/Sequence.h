@@ -102,9 +102,16 @@ class SequenceScheduler {
   struct Entry;
   void Resume(Entry& e);
   void Finish(Entry& e);
+  void Cancel(Entry& e);
+  void Compact();
+  void Pass(bool fixedPass);
+  bool Ready(const Entry& e, bool fixedPass) const;
+  bool IsRunning(const Entry& e) const;
   std::vector<std::unique_ptr<Entry>> entries_;
   std::vector<Entry*> running_;
   int nextId_ = 1;
+  int deadCount_ = 0;
+  bool ticking_ = false;
 };
 
 struct WaitAwaiter {
