@@ -1,15 +1,24 @@
 #include "app/StartUp.h"
 
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
+#include "services/ServicesManager.h"
 
 namespace ib {
 
 bool StartGame(Engine& engine, std::string& error) {
-  if (!engine.Scenes().LoadSceneNow(0)) {
-    error = "the start-up scene could not be loaded";
-    return false;
+  SceneManager& scenes = engine.Scenes();
+  if (!scenes.LoadSceneNow(0)) {
+    // A slip inside the scene file is logged and the rest of the scene still runs; only a
+    // scene that could not be read at all stops the start.
+    if (scenes.activeSceneIndex() != 0) {
+      error = "the start-up scene could not be loaded";
+      return false;
+    }
+    Log::Warning("The start-up scene loaded with errors (see above)");
   }
+  ServicesManager::Initialize();
   return true;
 }
 

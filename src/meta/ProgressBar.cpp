@@ -1,0 +1,15 @@
+#include "meta/ProgressBar.h"
+
+#include "platform/core/ComponentRegistry.h"
+
+namespace ib {
+
+IB_REGISTER_COMPONENT(ProgressBar);
+
+void ProgressBar::Fields(FieldVisitor& v) {
+  Component::Fields(v);
+  v.Field("requiredScore", requiredScore);
+  v.Field("currentScore", currentScore);
+}
+
+}  // namespace ib

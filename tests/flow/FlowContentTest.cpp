@@ -1,0 +1,131 @@
+// The shipped level list, layouts and game scene; the start at a chosen level; the snapshot.
+
+#include <fstream>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "FlowTest.h"
+#include "creation/DrawManager.h"
+#include "flow/LevelIndices.h"
+#include "flow/LevelList.h"
+#include "flow/LevelView.h"
+#include "flow/StartLevel.h"
+#include "platform/core/Application.h"
+#include "platform/core/Plugins.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/TemplateLibrary.h"
+#include "platform/store/PlayerPrefs.h"
+
+namespace ib::test {
+namespace {
+
+class FlowContentTest : public FlowTest {
+ protected:
+  FlowContentTest() {
+    engine->Templates().AddFolder(Application::contentPath + "/templates");
+    engine->Templates().AddFolder(Application::contentPath + "/levels");
+  }
+};
+
+TEST_F(FlowContentTest, EveryListedLayoutIsALevelView) {
+  auto list = LevelList::Read(LevelList::DefaultFile());
+  ASSERT_GE(list.size(), 3u);
+  bool boss = false, bonus = false;
+  for (auto& ref : list) {
+    SCOPED_TRACE(ref.name);
+    const Node* root = engine->Templates().Get(ref.name);
+    ASSERT_NE(root, nullptr);
+    auto* view = root->GetComponent<LevelView>();
+    ASSERT_NE(view, nullptr);
+    if (auto* b = dynamic_cast<BossLevelView*>(view)) boss = boss || !b->bossLoot.empty();
+    bonus = bonus || view->levelRewardMultiplier == 5;
+  }
+  EXPECT_TRUE(boss) << "a boss layout with loot";
+  EXPECT_TRUE(bonus) << "a bonus layout";
+  EXPECT_TRUE(engine->Templates().Problems().empty()) << engine->Templates().Problems().front();
+}
+
+TEST_F(FlowContentTest, MalformedListsAreReported) {
+  const std::pair<const char*, std::size_t> cases[] = {
+      {R"({"levels": ["A", 3, "", "B"]})", 2}, {R"({"levels": []})", 0}, {R"(["A"])", 0}, {"{", 0}};
+  for (auto [text, count] : cases) {
+    SCOPED_TRACE(text);
+    std::ofstream(dir.File("list.json")) << text;
+    const int errorsBefore = LogCount(LogLevel::Error);
+    EXPECT_EQ(LevelList::Read(dir.File("list.json")).size(), count);
+    EXPECT_GT(LogCount(LogLevel::Error), errorsBefore);
+  }
+  EXPECT_TRUE(LevelList::Read(dir.File("missing.json")).empty());
+}
+
+TEST_F(FlowContentTest, GameSceneWiresTheLevelControllerAndPlacesTheLayout) {
+  engine->Scenes().Register(1, Application::contentPath + "/scenes/game.json");
+  ASSERT_TRUE(engine->Scenes().LoadSceneNow(1)) << engine->Scenes().lastErrors().front();
+  GameManager* gm = GameManager::get();
+  ASSERT_NE(gm, nullptr);
+  EXPECT_EQ(gm->LayoutCount(), static_cast<int>(LevelList::Read(LevelList::DefaultFile()).size()));
+  EXPECT_TRUE(gm->uIManager && gm->progressBar && gm->fxManager && gm->drawManager && gm->characterManager &&
+              gm->enemyManager && gm->powerupsManager && gm->bossController && gm->rateGame &&
+              gm->feedbackManager && gm->chestSystem && gm->keyPanelController && gm->currencyManager &&
+              gm->cameraController && gm->mainCamera && gm->joystick);
+  ASSERT_TRUE(gm->currentLevel);
+  EXPECT_EQ(gm->currentLevel->node()->Parent(), engine->FindNode("Level"));
+  RunFrames(2);
+  EXPECT_TRUE(log.Has("UIManager shows the level start: LEVEL 1"));
+  EXPECT_EQ(LogCount(LogLevel::Error), 0);
+}
+
+TEST_F(FlowContentTest, StartingAtALevelMatchesWinningYourWayThere) {
+  for (int level : {1, 3, 11, 25}) {
+    SCOPED_TRACE(level);
+    PlayerPrefs::DeleteAll();
+    ASSERT_TRUE(StartAtLevel(level, 10));
+    LevelSlot expected = ReplayWins(level, 10);
+    EXPECT_EQ(StoredIndices(), (Stored{level, expected.slot, expected.real}));
+    // The repair of this version must not undo it.
+    UseLayouts(10);
+    GameManager* gm = LoadGame();
+    EXPECT_EQ(gm->currentFakeLevelIndex, level);
+    EXPECT_EQ(gm->currentLevelPrefabIndex, expected.slot);
+    layouts.clear();
+  }
+  PlayerPrefs::Close();
+  EXPECT_FALSE(StartAtLevel(3, 10));
+  ASSERT_TRUE(PlayerPrefs::Open(dir.path()));
+  EXPECT_FALSE(StartAtLevel(3, 0));
+}
+
+TEST_F(FlowContentTest, SnapshotTellsTheLevelStateAndStoredPrefs) {
+  UseLayouts(10);
+  StoreIndices(12, 2, 12);
+  PlayerPrefs::SetInt("Coins", 47);
+  PlayerPrefs::SetInt("CurrentKeys", 2);
+  GameManager* gm = LoadGame();
+  gm->EndGame(true);
+  nlohmann::json dump;
+  WriteDump(dump);
+  EXPECT_EQ(dump["scene"], 1);
+  EXPECT_EQ(dump["gameState"], "Results");
+  EXPECT_EQ(dump["gamePhase"], "DRAW_CHARACTER");
+  EXPECT_EQ(dump["drawMode"], EnumName(DrawManager::currentDrawMode));
+  EXPECT_EQ(dump["level"], nlohmann::json::parse(R"({"shown": 12, "slot": 2, "real": 12})"));
+  EXPECT_EQ(dump["coins"], 47);
+  EXPECT_EQ(dump["keys"], 2);
+  EXPECT_EQ(dump["prefs"]["Current Fake Level"], 12);
+  EXPECT_EQ(dump["prefs"]["Coins"], 47);
+  EXPECT_EQ(dump["prefs"][LevelKeys::RepairDoneKey()], "Yes");
+  EXPECT_FALSE(dump["prefs"].contains("SavedMonster"));  // only what is stored
+
+  // Outside the game scene the stored indices stand in for the level.
+  engine->Scenes().Register(0, [](Engine& e) { e.CreateNode("StartUp"); });
+  engine->Scenes().LoadSceneNow(0);
+  nlohmann::json startUp;
+  WriteDump(startUp);
+  EXPECT_EQ(startUp["scene"], 0);
+  EXPECT_EQ(startUp["gameState"], "Menu");
+  EXPECT_EQ(startUp["level"], nlohmann::json::parse(R"({"shown": 12, "slot": 2, "real": 12})"));
+}
+
+}  // namespace
+}  // namespace ib::test
