@@ -3,6 +3,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
+#include "persistence/DbManager.h"
 #include "services/ServicesManager.h"
 
 namespace ib {
@@ -17,6 +18,17 @@ bool StartGame(Engine& engine, std::string& error) {
       return false;
     }
     Log::Warning("The start-up scene loaded with errors (see above)");
+  }
+  // The game cannot run on a shipped database that lacks the rows it relies on.
+  DbManager* db = DbManager::get();
+  if (!db) {
+    error = "the start-up scene has no game database";
+    return false;
+  }
+  std::string missing;
+  if (!db->CheckRequiredRows(missing)) {
+    error = "the shipped database is incomplete: " + missing;
+    return false;
   }
   ServicesManager::Initialize();
   return true;

@@ -1,0 +1,218 @@
+// The preference store on SQLite: one table of key and value (an integer or a text), read once
+// into a cache at open. Every write is its own committed transaction in a write-ahead log with
+// full sync, so a kill at any moment loses at most the write in flight.
+
+#include "platform/store/PlayerPrefs.h"
+
+#include <SQLiteCpp/SQLiteCpp.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <limits>
+#include <memory>
+#include <unordered_map>
+#include <variant>
+
+#include "platform/core/Log.h"
+#include "platform/store/FileAside.h"
+
+namespace ib {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using PrefValue = std::variant<int, std::string>;
+
+struct Store {
+  std::unique_ptr<SQLite::Database> db;
+  std::unique_ptr<SQLite::Statement> upsert;
+  std::unique_ptr<SQLite::Statement> remove;
+  std::unordered_map<std::string, PrefValue> cache;
+  bool open = false;
+  bool warnedClosed = false;
+
+  void Reset() {
+    upsert.reset();
+    remove.reset();
+    db.reset();
+    open = false;
+  }
+};
+
+Store& TheStore() {
+  static Store store;
+  return store;
+}
+
+// Opens the file, checks it is a sound store and loads every entry; throws when it is not.
+void OpenAt(Store& s, const std::string& path) {
+  s.db = std::make_unique<SQLite::Database>(path, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+  s.db->setBusyTimeout(2000);
+  // Check and read before anything is written, so an unreadable file is moved aside untouched.
+  std::string check = s.db->execAndGet("PRAGMA quick_check").getString();
+  if (check != "ok") throw std::runtime_error("integrity check failed: " + OneLine(check));
+  std::unordered_map<std::string, PrefValue> loaded;
+  if (s.db->execAndGet("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'prefs'").getInt() > 0) {
+    SQLite::Statement all(*s.db, "SELECT key, value FROM prefs");
+    while (all.executeStep()) {
+      std::string key = all.getColumn(0).getString();
+      SQLite::Column v = all.getColumn(1);
+      if (v.isInteger()) {
+        long long i = v.getInt64();
+        if (i < std::numeric_limits<int>::min() || i > std::numeric_limits<int>::max()) {
+          Log::Warning("PlayerPrefs: value of '" + key + "' is out of range and was ignored");
+          continue;
+        }
+        loaded[key] = static_cast<int>(i);
+      } else if (v.isText()) {
+        loaded[key] = v.getString();
+      } else {
+        Log::Warning("PlayerPrefs: value of '" + key + "' is neither an integer nor a text and was ignored");
+      }
+    }
+  }
+  std::string mode = s.db->execAndGet("PRAGMA journal_mode=WAL").getString();
+  if (mode != "wal") Log::Warning("PlayerPrefs: write-ahead log unavailable, using journal mode " + mode);
+  s.db->exec("PRAGMA synchronous=FULL");
+  s.db->exec("CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value)");
+  s.upsert = std::make_unique<SQLite::Statement>(
+      *s.db, "INSERT INTO prefs (key, value) VALUES (?, ?) ON CONFLICT(key) DO UPDATE SET value = excluded.value");
+  s.remove = std::make_unique<SQLite::Statement>(*s.db, "DELETE FROM prefs WHERE key = ?");
+  s.cache = std::move(loaded);
+  s.open = true;
+}
+
+bool Usable(Store& s) {
+  if (s.open) return true;
+  if (!s.warnedClosed) {
+    Log::Warning("PlayerPrefs: the store is not open; values are kept in memory only");
+    s.warnedClosed = true;
+  }
+  return false;
+}
+
+template <class V>
+void Write(const std::string& key, const V& value) {
+  Store& s = TheStore();
+  s.cache[key] = value;
+  if (!Usable(s)) return;
+  try {
+    s.upsert->reset();
+    s.upsert->bind(1, key);
+    s.upsert->bind(2, value);
+    s.upsert->exec();
+  } catch (const std::exception& e) {
+    Log::Error("PlayerPrefs: could not store '" + key + "': " + e.what());
+  }
+}
+
+}  // namespace
+
+bool PlayerPrefs::Open(const std::string& folder) {
+  Store& s = TheStore();
+  Close();
+  s.cache.clear();
+  s.warnedClosed = false;
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  if (ec) {
+    Log::Error("PlayerPrefs: cannot create the data folder " + folder + ": " + ec.message());
+    return false;
+  }
+  const std::string path = (fs::path(folder) / "prefs.db").string();
+  try {
+    OpenAt(s, path);
+    return true;
+  } catch (const std::exception& e) {
+    s.Reset();
+    std::string aside = MoveAside(path, {"-wal", "-shm", "-journal"});
+    if (aside.empty()) {
+      Log::Error(std::string("PlayerPrefs: prefs.db is unreadable (") + e.what() +
+                 ") and could not be moved aside; values are kept in memory only");
+      return false;
+    }
+    Log::Error(std::string("PlayerPrefs: prefs.db is unreadable (") + e.what() + "); moved it aside as " +
+               fs::path(aside).filename().string() + " and started a fresh store");
+  }
+  try {
+    OpenAt(s, path);
+    return true;
+  } catch (const std::exception& e) {
+    s.Reset();
+    Log::Error(std::string("PlayerPrefs: cannot create a fresh prefs.db: ") + e.what());
+    return false;
+  }
+}
+
+void PlayerPrefs::Close() {
+  Store& s = TheStore();
+  s.Reset();
+}
+
+bool PlayerPrefs::IsOpen() { return TheStore().open; }
+
+int PlayerPrefs::GetInt(const std::string& key, int defaultValue) {
+  Store& s = TheStore();
+  auto it = s.cache.find(key);
+  if (it == s.cache.end()) return defaultValue;
+  if (auto* i = std::get_if<int>(&it->second)) return *i;
+  return defaultValue;
+}
+
+void PlayerPrefs::SetInt(const std::string& key, int value) { Write(key, value); }
+
+std::string PlayerPrefs::GetString(const std::string& key, const std::string& defaultValue) {
+  Store& s = TheStore();
+  auto it = s.cache.find(key);
+  if (it == s.cache.end()) return defaultValue;
+  if (auto* t = std::get_if<std::string>(&it->second)) return *t;
+  return defaultValue;
+}
+
+void PlayerPrefs::SetString(const std::string& key, const std::string& value) { Write(key, value); }
+
+bool PlayerPrefs::HasKey(const std::string& key) { return TheStore().cache.count(key) > 0; }
+
+void PlayerPrefs::DeleteKey(const std::string& key) {
+  Store& s = TheStore();
+  s.cache.erase(key);
+  if (!Usable(s)) return;
+  try {
+    s.remove->reset();
+    s.remove->bind(1, key);
+    s.remove->exec();
+  } catch (const std::exception& e) {
+    Log::Error("PlayerPrefs: could not delete '" + key + "': " + e.what());
+  }
+}
+
+std::vector<PlayerPrefs::Entry> PlayerPrefs::Entries() {
+  std::vector<Entry> out;
+  for (const auto& [key, value] : TheStore().cache) {
+    Entry e;
+    e.key = key;
+    if (auto* i = std::get_if<int>(&value)) {
+      e.isInt = true;
+      e.intValue = *i;
+    } else {
+      e.text = std::get<std::string>(value);
+    }
+    out.push_back(std::move(e));
+  }
+  std::sort(out.begin(), out.end(), [](const Entry& a, const Entry& b) { return a.key < b.key; });
+  return out;
+}
+
+void PlayerPrefs::DeleteAll() {
+  Store& s = TheStore();
+  s.cache.clear();
+  if (!Usable(s)) return;
+  try {
+    s.db->exec("DELETE FROM prefs");
+  } catch (const std::exception& e) {
+    Log::Error(std::string("PlayerPrefs: could not delete every key: ") + e.what());
+  }
+}
+
+}  // namespace ib

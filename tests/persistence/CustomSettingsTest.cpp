@@ -1,0 +1,65 @@
+#include "persistence/CustomSettings.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "TestEngine.h"
+#include "platform/core/Application.h"
+#include "platform/core/Log.h"
+
+namespace ib {
+namespace {
+
+TEST(CustomSettingsTest, TheFileSetsTheSwitchesAndABadFileKeepsTheDefaults) {
+  Log::SetQuiet(true);
+  test::TempDir dir;
+  struct Case {
+    const char* name;
+    const char* content;  // null: no file
+    bool loaded;
+    bool analytics;
+    bool noSdk;
+    const char* error;
+  } cases[] = {
+      {"both set", R"({"sendAnalyticsEvents": true, "disableVorlundSDK": true})", true, true, true, nullptr},
+      {"one set", R"({"comment": "x", "disableVorlundSDK": true})", true, false, true, nullptr},
+      {"wrong type", R"({"sendAnalyticsEvents": "yes", "disableVorlundSDK": true})", true, false, true,
+       "sendAnalyticsEvents must be true or false; keeping false"},
+      {"not json", R"({"sendAnalyticsEvents": tru)", false, false, false, "is not a JSON object; using the default settings"},
+      {"not an object", "[true, false]", false, false, false, "is not a JSON object"},
+      {"no file", nullptr, false, false, false, "cannot be read; using the default settings"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string file = dir.File(std::string(c.name) + ".json");
+    if (c.content) std::ofstream(file) << c.content;
+    LogCapture log;
+    Log::ResetCounts();
+    CustomSettings::GameSettings s;
+    EXPECT_EQ(CustomSettings::GameSettings::LoadFrom(file, s), c.loaded);
+    EXPECT_EQ(s.sendAnalyticsEvents, c.analytics);
+    EXPECT_EQ(s.disableVorlundSDK, c.noSdk);
+    if (c.error) {
+      EXPECT_TRUE(log.Has(c.error, true));
+    } else {
+      EXPECT_EQ(Log::Count(LogLevel::Error), 0);
+    }
+  }
+}
+
+TEST(CustomSettingsTest, TheShippedSettingsSendNoAnalyticsAndKeepThePublisherSdk) {
+  LogCapture log;
+  CustomSettings::GameSettings s;
+  s.sendAnalyticsEvents = s.disableVorlundSDK = true;
+  ASSERT_TRUE(CustomSettings::GameSettings::LoadFrom(Application::contentPath + "/settings.json", s));
+  EXPECT_FALSE(s.sendAnalyticsEvents);
+  EXPECT_FALSE(s.disableVorlundSDK);
+  const CustomSettings::GameSettings& loaded = CustomSettings::GameSettings::Get();
+  EXPECT_FALSE(loaded.sendAnalyticsEvents);
+  EXPECT_FALSE(loaded.disableVorlundSDK);
+  EXPECT_EQ(&loaded, &CustomSettings::GameSettings::Get());  // loaded once and kept
+}
+
+}  // namespace
+}  // namespace ib

@@ -1,0 +1,271 @@
+#include "platform/store/PlayerPrefs.h"
+
+#include <SQLiteCpp/SQLiteCpp.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <random>
+#include <sstream>
+
+#include "TestEngine.h"
+#include "platform/core/Log.h"
+
+namespace ib {
+namespace {
+
+namespace fs = std::filesystem;
+
+class PlayerPrefsTest : public ::testing::Test {
+ protected:
+  PlayerPrefsTest() {
+    Log::SetQuiet(true);
+    PlayerPrefs::Close();
+  }
+  ~PlayerPrefsTest() override { PlayerPrefs::Close(); }
+
+  void Reopen() {
+    PlayerPrefs::Close();
+    ASSERT_TRUE(PlayerPrefs::Open(dir.path()));
+  }
+  std::vector<std::string> Aside() const {
+    std::vector<std::string> out;
+    for (auto& e : fs::directory_iterator(dir.path())) {
+      std::string n = e.path().filename().string();
+      if (n.rfind("prefs.db.corrupt-", 0) == 0) out.push_back(e.path().string());
+    }
+    return out;
+  }
+  static std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+  }
+
+  test::TempDir dir;
+  LogCapture log;
+};
+
+TEST_F(PlayerPrefsTest, AbsentKeysAnswerTheDefaultOfTheCallSite) {
+  ASSERT_TRUE(PlayerPrefs::Open(dir.path()));
+  // The chest room and the key panel read the same key with different defaults.
+  EXPECT_EQ(PlayerPrefs::GetInt("CurrentKeys", 3), 3);
+  EXPECT_EQ(PlayerPrefs::GetInt("CurrentKeys", 0), 0);
+  EXPECT_EQ(PlayerPrefs::GetInt("CurrentKeys"), 0);
+  EXPECT_EQ(PlayerPrefs::GetString("PassedItem_WEAP_Axe", "Nope"), "Nope");
+  EXPECT_EQ(PlayerPrefs::GetString("SavedMonster"), "");
+  EXPECT_FALSE(PlayerPrefs::HasKey("CurrentKeys"));
+
+  PlayerPrefs::SetInt("CurrentKeys", 2);
+  EXPECT_EQ(PlayerPrefs::GetInt("CurrentKeys", 3), 2);
+  EXPECT_TRUE(PlayerPrefs::HasKey("CurrentKeys"));
+}
+
+TEST_F(PlayerPrefsTest, KeysAreExactTextsAndItemKeysJoinWithoutSeparator) {
+  ASSERT_TRUE(PlayerPrefs::Open(dir.path()));
+  const std::string item = "WEAP_Sword";
+  PlayerPrefs::SetInt("IsItemLocked" + item, 0);
+  PlayerPrefs::SetInt("Coins", 40);
+  Reopen();
+  EXPECT_EQ(PlayerPrefs::GetInt("IsItemLockedWEAP_Sword", 1), 0);
+  struct Case {
+    const char* key;
+    int expected;
+  } cases[] = {
+      {"IsItemLocked WEAP_Sword", 1},   // a separator makes another key
+      {"IsItemLocked WEAP_Sword ", 1},  // surrounding blanks too: the chest room trims the name first
+      {"IsItemLockedweap_sword", 1},    // keys are case-sensitive
+      {"coins", 1},
+      {"Coins", 40},
+  };
+  for (const auto& c : cases) EXPECT_EQ(PlayerPrefs::GetInt(c.key, 1), c.expected) << c.key;
+}
+
+TEST_F(PlayerPrefsTest, AValueReadAsTheOtherTypeGivesTheDefault) {
+  ASSERT_TRUE(PlayerPrefs::Open(dir.path()));
+  PlayerPrefs::SetInt("Coins", 5);
+  PlayerPrefs::SetString("IsFirstSession", "NO");
+  EXPECT_EQ(PlayerPrefs::GetString("Coins", "none"), "none");
+  EXPECT_EQ(PlayerPrefs::GetInt("IsFirstSession", 7), 7);
+  PlayerPrefs::SetString("Coins", "many");  // a key holds one value: the last written
+  Reopen();
+  EXPECT_EQ(PlayerPrefs::GetString("Coins"), "many");
+  EXPECT_EQ(PlayerPrefs::GetInt("Coins", -1), -1);
+}
+
+TEST_F(PlayerPrefsTest, AfterDeleteAllTheLevelKeysReadTheirDefaultsAgain) {
+  ASSERT_TRUE(PlayerPrefs::Open(dir.path()));
+  PlayerPrefs::SetInt("Current Fake Level", 12);
+  PlayerPrefs::SetInt("Current Level", 4);
+  PlayerPrefs::SetInt("Real Level", 11);
+  PlayerPrefs::SetString("SavedMonster", "{}");
+  PlayerPrefs::DeleteAll();
+  for (int pass = 0; pass < 2; ++pass) {  // at once and after a restart
+    EXPECT_EQ(PlayerPrefs::GetInt("Current Fake Level", 1), 1);
+    EXPECT_EQ(PlayerPrefs::GetInt("Current Level", 0), 0);
+    EXPECT_EQ(PlayerPrefs::GetInt("Real Level", 0), 0);
+    EXPECT_FALSE(PlayerPrefs::HasKey("SavedMonster"));
+    Reopen();
+  }
+  PlayerPrefs::SetInt("Current Fake Level", 2);  // the store still takes writes
+  Reopen();
+  EXPECT_EQ(PlayerPrefs::GetInt("Current Fake Level", 1), 2);
+}
+
+TEST_F(PlayerPrefsTest, EveryWriteIsInTheFileBeforeTheCallReturns) {
+  ASSERT_TRUE(PlayerPrefs::Open(dir.path()));
+  const std::string odd = "x'); DROP TABLE prefs; --";
+  PlayerPrefs::SetInt("Coins", 10);
+  PlayerPrefs::SetInt("Coins", 11);
+  PlayerPrefs::SetString("SavedMonster", "{\"name\": \"Bob's \xE2\x9C\x93\"}");
+  PlayerPrefs::SetString(odd, odd);
+  PlayerPrefs::SetInt("LastLevel", 3);
+  PlayerPrefs::DeleteKey("LastLevel");
+
+  // A second reader sees the writes while the store is still open: nothing waits for a flush.
+  SQLite::Database other(dir.File("prefs.db"), SQLite::OPEN_READONLY);
+  std::map<std::string, std::string> seen;
+  SQLite::Statement all(other, "SELECT key, value FROM prefs");
+  while (all.executeStep()) seen[all.getColumn(0).getString()] = all.getColumn(1).getString();
+  EXPECT_EQ(seen["Coins"], "11");
+  EXPECT_EQ(seen["SavedMonster"], "{\"name\": \"Bob's \xE2\x9C\x93\"}");
+  EXPECT_EQ(seen[odd], odd);
+  EXPECT_EQ(seen.count("LastLevel"), 0u);
+
+  Reopen();
+  EXPECT_EQ(PlayerPrefs::GetInt("Coins"), 11);
+  EXPECT_EQ(PlayerPrefs::GetString(odd), odd);
+  EXPECT_FALSE(PlayerPrefs::HasKey("LastLevel"));
+}
+
+TEST_F(PlayerPrefsTest, AKillAtAnyMomentKeepsEveryAcknowledgedWrite) {
+  std::mt19937 rng(20240611);
+  std::map<std::string, int> acknowledged;
+  int lastCounter = -1;
+  PlayerPrefs::Close();
+  for (int round = 0; round < 6; ++round) {
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      close(fds[0]);
+      if (!PlayerPrefs::Open(dir.path())) _exit(3);
+      for (int i = 0;; ++i) {
+        PlayerPrefs::SetInt("r" + std::to_string(round) + "_" + std::to_string(i), i);
+        PlayerPrefs::SetInt("counter", round * 1000000 + i);
+        PlayerPrefs::SetString("text", std::string(static_cast<std::size_t>(i % 200), 'a'));
+        int msg[2] = {round, i};
+        if (write(fds[1], msg, sizeof msg) != static_cast<ssize_t>(sizeof msg)) _exit(4);
+      }
+    }
+    close(fds[1]);
+    int msg[2];
+    bool ackedThisRound = false;
+    auto take = [&] {
+      ackedThisRound = true;
+      acknowledged["r" + std::to_string(msg[0]) + "_" + std::to_string(msg[1])] = msg[1];
+      lastCounter = msg[0] * 1000000 + msg[1];
+    };
+    // Let the writer get going for a random number of writes, then kill it a random moment later
+    // (the first round kills it before it has acknowledged anything).
+    std::uniform_int_distribution<int> writes(1, 40), extra(0, 3000);
+    const int before = round == 0 ? 0 : writes(rng);
+    for (int n = 0; n < before; ++n) {
+      ASSERT_EQ(read(fds[0], msg, sizeof msg), static_cast<ssize_t>(sizeof msg)) << "the writer stopped";
+      take();
+    }
+    usleep(static_cast<useconds_t>(extra(rng)));
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself: " << status;
+    while (read(fds[0], msg, sizeof msg) == static_cast<ssize_t>(sizeof msg)) take();
+    close(fds[0]);
+
+    ASSERT_TRUE(PlayerPrefs::Open(dir.path())) << "round " << round;
+    EXPECT_TRUE(Aside().empty()) << "a killed writer left an unreadable store";
+    for (const auto& [key, value] : acknowledged) ASSERT_EQ(PlayerPrefs::GetInt(key, -1), value) << key;
+    // The counter holds the last acknowledged value or the one in flight after it, which is this
+    // round's first when this round acknowledged nothing.
+    const int c = PlayerPrefs::GetInt("counter", -1);
+    const bool firstOfRound = !ackedThisRound && c == round * 1000000;
+    EXPECT_TRUE(c == lastCounter || c == lastCounter + 1 || firstOfRound) << c << " vs " << lastCounter;
+    PlayerPrefs::Close();
+  }
+  EXPECT_GE(acknowledged.size(), 5u);
+}
+
+struct Damage {
+  const char* name;
+  void (*apply)(const std::string& path);
+};
+
+void WriteGarbage(const std::string& path) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  for (int i = 0; i < 300; ++i) out << "this is not a database ";
+}
+
+void DamagePages(const std::string& path) {
+  {
+    SQLite::Database db(path, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+    db.exec("PRAGMA journal_mode=DELETE");
+    db.exec("CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value)");
+    SQLite::Transaction tx(db);
+    for (int i = 0; i < 400; ++i) db.exec("INSERT INTO prefs VALUES ('key" + std::to_string(i) + "', " + std::to_string(i) + ")");
+    tx.commit();
+  }
+  std::fstream f(path, std::ios::binary | std::ios::in | std::ios::out);
+  f.seekp(4096 + 20);  // into the table's pages, past the header
+  std::string junk(6000, '\xA5');
+  f.write(junk.data(), static_cast<std::streamsize>(junk.size()));
+}
+
+void WrongShape(const std::string& path) {
+  SQLite::Database db(path, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+  db.exec("CREATE TABLE prefs (name TEXT)");
+}
+
+TEST_F(PlayerPrefsTest, AnUnreadableStoreIsKeptAsideAndAFreshOneStarts) {
+  const Damage cases[] = {{"garbage", WriteGarbage}, {"damaged pages", DamagePages}, {"wrong table", WrongShape}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    PlayerPrefs::Close();
+    for (auto& f : Aside()) fs::remove(f);
+    fs::remove(dir.File("prefs.db"));
+    fs::remove(dir.File("prefs.db-wal"));
+    fs::remove(dir.File("prefs.db-shm"));
+    c.apply(dir.File("prefs.db"));
+    const std::string before = ReadAll(dir.File("prefs.db"));
+    Log::StartCapture();
+
+    ASSERT_TRUE(PlayerPrefs::Open(dir.path()));
+    auto aside = Aside();
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(ReadAll(aside[0]), before) << "the old file must be kept as it was";
+    EXPECT_TRUE(log.Has("PlayerPrefs: prefs.db is unreadable", true));
+    EXPECT_TRUE(log.Has("moved it aside as " + fs::path(aside[0]).filename().string(), true));
+    EXPECT_FALSE(PlayerPrefs::HasKey("key1"));
+    PlayerPrefs::SetInt("Coins", 9);
+    Reopen();
+    EXPECT_EQ(PlayerPrefs::GetInt("Coins"), 9);
+    EXPECT_EQ(Aside().size(), 1u);
+  }
+}
+
+TEST_F(PlayerPrefsTest, WithoutAnOpenStoreValuesLiveInMemoryWithAWarning) {
+  PlayerPrefs::Close();
+  PlayerPrefs::SetInt("Coins", 3);
+  EXPECT_EQ(PlayerPrefs::GetInt("Coins"), 3);
+  EXPECT_TRUE(log.Has("PlayerPrefs: the store is not open; values are kept in memory only"));
+  ASSERT_TRUE(PlayerPrefs::Open(dir.path()));
+  EXPECT_FALSE(PlayerPrefs::HasKey("Coins"));  // the open store is what the file holds
+}
+
+}  // namespace
+}  // namespace ib
