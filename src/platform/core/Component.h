@@ -39,6 +39,7 @@ class Component : public Object {
   virtual void OnCollisionStay(const Collision& c) { (void)c; }
   virtual void OnCollisionExit(const Collision& c) { (void)c; }
   virtual void OnTriggerEnter(Collider* other) { (void)other; }
+  virtual void OnTriggerStay(Collider* other) { (void)other; }
   virtual void OnTriggerExit(Collider* other) { (void)other; }
   // The application went to the background (true) or came back (false).
   virtual void OnApplicationPause(bool paused) { (void)paused; }
