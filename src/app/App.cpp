@@ -18,6 +18,7 @@
 #include "platform/core/SceneManager.h"
 #include "platform/core/TemplateLibrary.h"
 #include "platform/core/Time.h"
+#include "platform/input/InputScript.h"
 #include "platform/store/PlayerPrefs.h"
 
 namespace ib {
@@ -86,6 +87,7 @@ int RunApp(const RunOptions& options) {
   Application::quitRequested = false;
   Random::Seed(options.seed);
   Time::Reset();
+  InputScriptPlayer::ResetFailure();
 
   if (!PlayerPrefs::Open(dataDir)) {
     std::cerr << "inkbrawl: cannot keep preferences in " << dataDir << '\n';

@@ -4,6 +4,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
 #include "persistence/DbManager.h"
+#include "platform/input/InputScript.h"
 #include "services/ServicesManager.h"
 
 namespace ib {
@@ -34,6 +35,9 @@ bool StartGame(Engine& engine, std::string& error) {
   return true;
 }
 
-int FinishStatus() { return 0; }
+int FinishStatus() {
+  // A script that stopped the run already said why; the run did not do what it was asked.
+  return InputScriptPlayer::Failed() ? 1 : 0;
+}
 
 }  // namespace ib

@@ -1,0 +1,26 @@
+#include "platform/ui/Button.h"
+
+#include "platform/core/ComponentRegistry.h"
+
+namespace ib {
+
+IB_REGISTER_COMPONENT(Button);
+
+IB_AT_STARTUP(RegisterButtonOperations) {
+  RegisterMethod<Button>("Press", &Button::Press);
+  ComponentRegistry::RegisterBase(Button::kTypeName, Selectable::kTypeName);
+}
+
+void Button::Fields(FieldVisitor& v) {
+  Selectable::Fields(v);
+  v.Field("onClick", onClick);
+}
+
+void Button::OnPointerClick(PointerEventData&) { Press(); }
+
+void Button::Press() {
+  if (!isActiveAndEnabled() || !IsInteractable()) return;
+  onClick.Invoke();
+}
+
+}  // namespace ib

@@ -1,0 +1,21 @@
+#pragma once
+// A button: raises onClick when a press that began on it is released on it, while it is
+// interactable. A drag that a scroll view takes over is no click.
+
+#include "platform/core/Event.h"
+#include "platform/ui/Selectable.h"
+
+namespace ib {
+
+class Button : public Selectable, public IPointerClickHandler {
+  IB_COMPONENT(Button)
+ public:
+  Event<> onClick;
+
+  void Fields(FieldVisitor& v) override;
+  void OnPointerClick(PointerEventData& e) override;
+  // Acts as if tapped (for code and tools); does nothing when not interactable.
+  void Press();
+};
+
+}  // namespace ib

@@ -1,0 +1,105 @@
+// Input scripts that cannot be played stop the run with a message naming the event.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "InputFixture.h"
+
+namespace ib {
+namespace {
+
+using test::InputTest;
+
+TEST_F(InputTest, ScriptsThatDoNotParseStopTheRunNamingTheEvent) {
+  struct Case {
+    const char* text;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"{ \"events\": [ { \"frame\": 1, ", "is not valid JSON"},
+      {"{ \"steps\": [] }", "needs an \"events\" list"},
+      {R"({ "events": [ { "frame": 1, "type": "tap" } ] })", "event 0 (frame 1, tap): has an unknown type"},
+      {R"({ "events": [ { "frame": 1, "type": "tap_widget", "name": "Go" },
+                        { "frame": 2, "type": "stroke", "widget": "Pad" } ] })",
+       "event 1 (frame 2, stroke \"Pad\"): needs \"points\""},
+      {R"({ "events": [ { "frame": 4, "type": "stroke", "widget": "Pad", "points": [[0, 0], [1]] } ] })",
+       "event 0 (frame 4, stroke \"Pad\"): has a point that is not [x, y]"},
+      {R"({ "events": [ { "frame": -3, "type": "down", "x": 0, "y": 0 } ] })",
+       "needs a \"frame\" of 0 or more"},
+      {R"({ "events": [ { "frame": 2.5, "type": "down", "x": 0, "y": 0 } ] })",
+       "event 0 (down): needs a \"frame\" of 0 or more, not 2.5"},
+      {R"({ "events": [ { "type": "down", "x": 0, "y": 0 } ] })", "event 0 (down): needs a \"frame\""},
+      {R"({ "events": [ { "frame": 3, "type": "down", "x": 0.5 } ] })",
+       "event 0 (frame 3, down): needs \"x\" and \"y\""},
+      {R"({ "events": [ { "frame": 3, "type": "key", "key": "F13" } ] })", "names an unknown key \"F13\""},
+      {R"({ "events": [ { "frame": 3, "type": "tap_widget" } ] })",
+       "event 0 (frame 3, tap_widget): needs a \"name\""},
+  };
+  for (const Case& c : cases) {
+    InputScriptPlayer::ResetFailure();
+    Application::quitRequested = false;
+    EXPECT_FALSE(input->LoadScriptText(c.text, "bad.json")) << c.text;
+    EXPECT_TRUE(InputScriptPlayer::Failed()) << c.text;
+    EXPECT_NE(InputScriptPlayer::FailureMessage().find(c.message), std::string::npos)
+        << InputScriptPlayer::FailureMessage();
+    EXPECT_NE(InputScriptPlayer::FailureMessage().find("bad.json"), std::string::npos);
+    EXPECT_TRUE(Application::quitRequested) << c.text;
+    EXPECT_TRUE(log.Has(InputScriptPlayer::FailureMessage()));
+  }
+  InputScriptPlayer::ResetFailure();
+  EXPECT_FALSE(input->LoadScript("/nonexistent/script.json"));
+  EXPECT_NE(InputScriptPlayer::FailureMessage().find("cannot be read"), std::string::npos);
+}
+
+TEST_F(InputTest, AWidgetMissingAtItsFrameStopsTheRunAndTheRestIsNotPlayed) {
+  struct Case {
+    const char* name;
+    std::function<void()> prepare;
+  };
+  Node* go = button->node();
+  const Case cases[] = {
+      {"Nope", [] {}}, {"Go", [go] { go->SetActive(false); }},  // there, but inactive
+  };
+  for (const Case& c : cases) {
+    Restart();
+    go = button->node();
+    InputScriptPlayer::ResetFailure();
+    Application::quitRequested = false;
+    std::string text = std::string(R"({ "events": [ { "frame": 2, "type": "tap_widget", "name": ")") +
+                       c.name + R"(" }, { "frame": 4, "type": "tap_widget", "name": "Go" } ] })";
+    ASSERT_TRUE(input->LoadScriptText(text, "play.json"));
+    if (std::string(c.name) == "Go") button->node()->SetActive(false);
+    RunFrames(2);
+    EXPECT_FALSE(InputScriptPlayer::Failed());
+    RunFrames(1);
+    EXPECT_TRUE(InputScriptPlayer::Failed()) << c.name;
+    EXPECT_EQ(InputScriptPlayer::FailureMessage(),
+              std::string("Input script play.json: event 0 (frame 2, tap_widget \"") + c.name +
+                  "\"): no active widget named \"" + c.name + "\"");
+    EXPECT_TRUE(Application::quitRequested);
+    button->node()->SetActive(true);
+    RunFrames(5);
+    EXPECT_EQ(clicks, 0) << "events after the failure are not played";
+  }
+}
+
+TEST_F(InputTest, ScriptsReadFromFilesAndPlayKeys) {
+  test::TempDir dir;
+  std::ofstream(dir.File("keys.json")) << R"({ "events": [ { "frame": 1, "type": "key", "key": "space" },
+                                                        { "frame": 1, "type": "key", "key": "Escape" } ] })";
+  ASSERT_TRUE(input->LoadScript(dir.File("keys.json")));
+  RunFrames(1);
+  EXPECT_FALSE(Input::GetKey(KeyCode::Space));
+  RunFrames(1);
+  EXPECT_TRUE(Input::GetKeyDown(KeyCode::Space));
+  EXPECT_TRUE(Input::GetKeyDown(KeyCode::Escape));
+  RunFrames(1);
+  EXPECT_TRUE(Input::GetKeyUp(KeyCode::Space));
+  EXPECT_FALSE(Input::GetKey(KeyCode::Space));
+  EXPECT_TRUE(input->script().done());
+  EXPECT_FALSE(InputScriptPlayer::Failed());
+}
+
+}  // namespace
+}  // namespace ib
