@@ -60,6 +60,7 @@ struct UiText {
   glm::vec2 shadowOffset{0};  // pixels; zero: no shadow
   glm::vec4 shadowColor{0, 0, 0, 0.5f};
   glm::vec4 clip{-1e9f, -1e9f, 1e9f, 1e9f};
+  bool wrap = false;  // also break lines between words to fit the box's width
 };
 
 struct UiDrawItem {
