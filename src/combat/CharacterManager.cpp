@@ -1,14 +1,227 @@
 #include "combat/CharacterManager.h"
 
+#include <limits>
+
+#include "combat/StickmanDefender.h"
+#include "creation/DrawManager.h"
+#include "creation/MonsterBodyPart.h"
+#include "flow/GameManager.h"
+#include "flow/LevelView.h"
+#include "flow/UIManager.h"
+#include "platform/anim/Animator.h"
 #include "platform/core/ComponentRegistry.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/TemplateLibrary.h"
+#include "platform/media/Haptics.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/tween/NodeTweens.h"
 
 namespace ib {
 
 IB_REGISTER_COMPONENT(CharacterManager);
 
+IB_AT_STARTUP(RegisterCharacterManagerCalls) {
+  RegisterMethod<CharacterManager, bool>("SendCharacter", &CharacterManager::SendCharacter);
+  RegisterMethod<CharacterManager>("SaveCurrentDefender", &CharacterManager::SaveCurrentDefender);
+  RegisterMethod<CharacterManager>("DestroyPreviousCharacter", &CharacterManager::DestroyPreviousCharacter);
+}
+
+namespace {
+
+// The box around the hero's drawn parts (the meshes it shows); false when it shows none.
+bool DrawingBounds(const Node& hero, BoundingBox& out) {
+  bool any = false;
+  for (MeshRenderer* r : hero.GetComponentsInChildren<MeshRenderer>(true)) {
+    // The template's stand-in body draws nothing and is no part of the drawing.
+    if (!r->enabled()) continue;
+    BoundingBox b = r->bounds();
+    if (!any) {
+      out = b;
+      any = true;
+    } else {
+      out.Encapsulate(b);
+    }
+  }
+  return any;
+}
+
+}  // namespace
+
+CharacterManager::CharacterManager() = default;
+CharacterManager::~CharacterManager() = default;
+
+void CharacterManager::Fields(FieldVisitor& v) {
+  Component::Fields(v);
+  v.Field("invertControls", invertControls);
+  v.Field("defenderPrefabs", defenderPrefabs);
+  v.Field("modelingZone", modelingZone);
+  v.Field("spawnZone", spawnZone);
+  v.Field("onStickmanDie", onStickmanDie);
+  v.Field("jumpAnimation", jumpAnimation);
+  v.Field("speed", speed);
+  v.Field("jumpPower", jumpPower);
+  v.Field("jumpDuration", jumpDuration);
+}
+
+void CharacterManager::Awake() {
+  NewDefender();
+  if (StickmanDefender* kept = previousDefender.get()) kept->node()->SetRotation(glm::quat(1, 0, 0, 0));
+}
+
+void CharacterManager::NewDefender() {
+  Engine* engine = Engine::Current();
+  if (defenderPrefabs.empty() || !engine) {
+    Log::Warning("(CharacterManager) no hero templates: no blank hero to draw on");
+    return;
+  }
+  const int r = Random::Range(0, static_cast<int>(defenderPrefabs.size()) - 1);
+  Node* clone = engine->Templates().Instantiate(defenderPrefabs[static_cast<std::size_t>(r)], modelingZone.get());
+  StickmanDefender* hero = clone ? clone->GetComponent<StickmanDefender>() : nullptr;
+  if (!hero) {
+    Log::Error("(CharacterManager) the hero template " + defenderPrefabs[static_cast<std::size_t>(r)].name +
+               " has no StickmanDefender");
+    if (clone) Destroy(clone);
+    return;
+  }
+  currentDefender = hero;
+}
+
+Node* CharacterManager::SpawnZone() {
+  if (!spawnZone) {
+    GameManager* gm = GameManager::get();
+    if (gm && gm->currentLevel) spawnZone = gm->currentLevel->node()->FindDeep("SpawnZone");
+  }
+  return spawnZone.get();
+}
+
+glm::vec3 CharacterManager::GroundedSpawnPosition(const StickmanDefender& hero) {
+  Node* zone = SpawnZone();
+  glm::vec3 at = zone ? zone->Position() : glm::vec3(0.0f);
+  BoundingBox drawing;
+  if (DrawingBounds(*hero.node(), drawing)) at.y += hero.node()->Position().y - drawing.min().y;
+  return at;
+}
+
+void CharacterManager::SendCharacter(bool reusePrevious) {
+  Log::Info("Sending Player");
+  GameManager* gm = GameManager::get();
+  if (gm) {
+    gm->currentState = GameState::Playing;
+    if (gm->currentLevel) gm->currentLevel->OnCharacterSend();
+  }
+  DrawManager* dm = DrawManager::get();
+  if (dm && dm->maskPanel) dm->maskPanel->SetActive(false);
+
+  if (reusePrevious) {
+    if (currentDefender) Destroy(currentDefender->node());
+    currentDefender = nullptr;
+    currentGroundDefender = previousDefender;
+  } else {
+    currentGroundDefender = currentDefender;
+    if (previousDefender) Destroy(previousDefender->node());
+    previousDefender = nullptr;
+  }
+  StickmanDefender* hero = currentGroundDefender.get();
+  if (!hero) {
+    Log::Warning("(CharacterManager) no hero to send");
+    return;
+  }
+  Node* h = hero->node();
+  h->dontDestroyOnLoad = false;
+  h->SetParent(nullptr, true);
+  if (!SpawnZone()) Log::Warning("(CharacterManager) the level has no spawn zone: the hero lands at the origin");
+
+  DOKill(h);
+  if (reusePrevious) {
+    h->SetEulerAngles({0.0f, 0.0f, 0.0f});
+    h->SetPosition(GroundedSpawnPosition(*hero));
+  } else {
+    h->SetEulerAngles({0.0f, 180.0f, 0.0f});
+    // Three half turns in one second: it lands facing into the level (+Z).
+    DORotate(h, {0.0f, 180.0f, 0.0f}, 1.0f / 3.0f, RotateMode::FastBeyond360)
+        .SetRelative()
+        .SetLoops(3, LoopType::Incremental)
+        .SetEase(Ease::Linear)
+        .OnComplete([] { Haptics::Play(HapticPattern::HeavyImpact); });
+    AdjustBounds();
+    Tween jump = DOJump(h, GroundedSpawnPosition(*hero), jumpPower, 1, jumpDuration);
+    if (!jumpAnimation.empty()) jump.SetEase(jumpAnimation);
+  }
+
+  if (Animator* a = h->GetComponent<Animator>()) a->SetEnabled(false);
+  if (hero->movementCollider) hero->movementCollider->SetEnabled(true);
+  StartSequence(EnableAnimatorNextFrame(hero));
+
+  NewDefender();
+  if (gm && gm->uIManager) gm->uIManager->OnSendCharacter();
+  h->SetActive(true);
+  if (currentDefender) currentDefender->node()->SetActive(false);
+}
+
+Task CharacterManager::EnableAnimatorNextFrame(Ref<StickmanDefender> hero) {
+  co_await NextFrame();
+  if (hero) {
+    if (Animator* a = hero->GetComponent<Animator>()) a->SetEnabled(true);
+  }
+  if (previousDefender) {
+    if (Animator* a = previousDefender->GetComponent<Animator>(); a && a->HasParameter("IsVictory"))
+      a->SetBool("IsVictory", false);
+  }
+}
+
+void CharacterManager::AdjustBounds() {
+  StickmanDefender* hero = currentGroundDefender.get();
+  if (!hero) return;
+  Node* h = hero->node();
+  if (!DrawingBounds(*h, readjustedBounds)) {
+    Log::Info("Monster has no parts");
+    return;
+  }
+  BoundingBox reach = readjustedBounds;
+  reach.Encapsulate(glm::vec3(readjustedBounds.center.x, h->Position().y, readjustedBounds.center.z));
+  // The box in the hero's own space: the box around the world box's corners carried back.
+  glm::vec3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
+  for (int i = 0; i < 8; ++i) {
+    glm::vec3 corner((i & 1) ? reach.max().x : reach.min().x, (i & 2) ? reach.max().y : reach.min().y,
+                     (i & 4) ? reach.max().z : reach.min().z);
+    glm::vec3 local = h->InverseTransformPoint(corner);
+    lo = glm::min(lo, local);
+    hi = glm::max(hi, local);
+  }
+  for (BoxCollider* box : {hero->movementCollider.get(), hero->selfCollider.get()}) {
+    if (!box) continue;
+    box->SetSize(hi - lo);
+    box->SetCenter((hi + lo) * 0.5f);
+  }
+  if (hero->bottomBarPlaceholder) {
+    hero->bottomBarPlaceholder->SetPosition(readjustedBounds.center +
+                                            glm::vec3(0.0f, readjustedBounds.extents.y + 0.1f, 0.0f));
+  }
+}
+
 void CharacterManager::ShowCelebration(bool win) {
   Log::Info(std::string("CharacterManager.ShowCelebration(") + (win ? "win" : "loss") + ")");
+}
+
+void CharacterManager::SaveCurrentDefender() {
+  StickmanDefender* hero = currentGroundDefender.get();
+  if (!hero) return;
+  previousDefender = hero;
+  currentGroundDefender = nullptr;
+  Node* h = hero->node();
+  DOKill(h);
+  h->SetParent(nullptr, true);
+  h->SetPosition({500.0f, 500.0f, 500.0f});
+  hero->ResetHealth();
+  h->dontDestroyOnLoad = true;
+}
+
+void CharacterManager::DestroyPreviousCharacter() {
+  if (StickmanDefender* kept = previousDefender.get()) Destroy(kept->node());
+  previousDefender = nullptr;
 }
 
 }  // namespace ib

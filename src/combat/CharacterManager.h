@@ -1,17 +1,75 @@
 #pragma once
-// The hero deployment controller. For now: the end-of-level animation call, logged.
+// The hero deployment controller. It keeps a blank hero in the modelling zone for the drawing
+// phases to build on (currentDefender), sends the finished hero into the level (a spinning
+// jump onto the layout's spawn zone, standing on the ground and facing +Z), and keeps the hero
+// of a won level for the next one (previousDefender survives the scene reload).
+//
+// The spawn zone is the node the level layout names "SpawnZone" when the scene sets none.
+// Walking, aiming and the death of the hero come with the hero's play.
 
+#include <vector>
+
+#include "combat/StickmanDefender.h"
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 #include "platform/core/Singleton.h"
+#include "platform/render/BoundingBox.h"
+#include "platform/tween/EaseCurve.h"
 
 namespace ib {
+
 
 class CharacterManager : public Component {
   IB_COMPONENT(CharacterManager)
   IB_SINGLETON(CharacterManager)
  public:
+  CharacterManager();
+  ~CharacterManager() override;
+
+  bool invertControls = false;
+  // One is picked at random for every new blank hero.
+  std::vector<TemplateRef> defenderPrefabs;
+  Ref<Node> modelingZone;
+  Ref<Node> spawnZone;
+  Ref<StickmanDefender> currentDefender;
+  Ref<StickmanDefender> currentGroundDefender;
+  Event<Stickman*> onStickmanDie;
+  BoundingBox readjustedBounds;
+  // The hero kept from the previous level, parked far away; survives scene reloads.
+  static inline Ref<StickmanDefender> previousDefender;
+  EaseCurve jumpAnimation;
+  bool characterMovementDisable = false;
+  bool moveByTransform = false;
+  float speed = 5.0f;
+  bool characterCanMove = true;
+  float speedMultiplier = 1.0f;
+  // How high the landing jump rises and how long it takes.
+  float jumpPower = 3.0f;
+  float jumpDuration = 1.0f;
+
+  void Fields(FieldVisitor& v) override;
+  void Awake() override;
+
+  // Clones a random hero template under the modelling zone as the blank hero.
+  void NewDefender();
+  // Sends the finished hero (false) or the kept one (true) into the level.
+  void SendCharacter(bool reusePrevious);
+  // Fits the hero's collision boxes to its drawing (new heroes).
+  void AdjustBounds();
   // Plays the hero's victory (win) or defeat animation.
   void ShowCelebration(bool win);
+  // Keeps the hero in play for the next level.
+  void SaveCurrentDefender();
+  // Destroys the kept hero.
+  void DestroyPreviousCharacter();
+  // Where a hero put at the spawn zone stands: its drawing's lowest point on the ground
+  // below the spawn zone.
+  glm::vec3 GroundedSpawnPosition(const StickmanDefender& hero);
+  // The layout's spawn zone (found in the level when the scene names none); null when absent.
+  Node* SpawnZone();
+
+ private:
+  Task EnableAnimatorNextFrame(Ref<StickmanDefender> hero);
 };
 
 }  // namespace ib

@@ -1,28 +1,195 @@
 #pragma once
-// The drawing controller, which leads the player through the drawing phases. For now it holds
-// what the level controller reads and writes: the phase, the phase stopwatch and the two values
-// that survive a scene reload.
+// The drawing controller. It leads the player through the drawing phases (the body, then, in
+// manual rigging mode, the markers, then in levels that ask for it the weapon, then play),
+// shows each phase's buttons and panels, keeps the brush, offers the hero kept from the last
+// level, times the phases for analytics, and hands the hero to the deployment controller.
+//
+// Its other half turns the finger on the draw zone into strokes: a touch that goes down inside
+// the zone starts a thin line drawLineDistance in front of the camera, points are added as the
+// finger moves (each costs its length times inkPerNode of ink), and the stroke ends when the
+// finger lifts, leaves the zone or the ink runs out. A body stroke becomes a body part
+// (CharacterMaker), a weapon stroke goes to the weapon builder.
+//
+// Buttons are guarded by the phase they belong to: a second press of rig or play, or a press
+// of a button whose phase is over, does nothing, so a hero is never rigged or sent twice.
+// On shown level 3 a level that asks for a weapon is not played without one.
 
+#include <memory>
 #include <optional>
+#include <string>
+
+#include <glm/glm.hpp>
 
 #include "flow/GameTypes.h"
 #include "platform/core/Component.h"
+#include "platform/core/Singleton.h"
 #include "platform/core/Time.h"
+#include "platform/render/UiDrawList.h"
+#include "platform/tween/Tween.h"
 
 namespace ib {
 
+class Camera;
+class CharacterMaker;
+class DrawZoneUIController;
+class Image;
+class LineRenderer;
+class Material;
+class RiggingManager;
+class WeaponMaker;
+
 class DrawManager : public Component {
   IB_COMPONENT(DrawManager)
+  IB_SINGLETON(DrawManager)
  public:
+  DrawManager();
+  ~DrawManager() override;
+
   // Survive scene reloads: once FREE, automatic rigging stays on for the run.
   static inline DrawMode currentDrawMode = DrawMode::RIGGING;
   // True after a lost level (the next level starts with a fresh body).
   static inline bool lostLastGame = false;
 
+  // Settings.
+  float inkLimit = 200.0f;
+  float weaponInkLimit = 10.0f;
+  float inkPerNode = 2.0f;
+  float strokeWidth = 0.03f;
+  float drawLineDistance = 2.2f;
+  float vibrationInterval = 0.05f;
+  float weaponDrawOffset = 1.0f;
+  float tubeWidth = 0.3f;
+  float drawScale = 20.0f;
+  float drawPanelSizeOnWeapon = 950.0f;
+
+  // Scene references.
+  std::string characterMaterial = "Fighter";  // the default brush, by material name
+  Ref<Node> bodyMakingContainer;
+  Ref<Node> modelContainer;
+  TemplateRef linePrefab;
+  std::string lineMaterial = "Line";
+  Ref<Node> previewCam;
+  Ref<Image> dotLineImage;
+  SpriteShape straightLineSprite = SpriteShape::RoundedRect;
+  Ref<Node> goToRiggingButton, goToDrawWeaponButton, keepMonsterButton, createAndStartPlayingButton, eraseButton;
+  Ref<Node> joystickInputPanel, colorsPalette, colorSelectionOutline, riggingPanel, instructionsPanel;
+  Ref<Node> weaponDrawPanel, premadeWeaponsPanel, maskPanel, topMask;
+  Ref<Image> drawPanel, vitruvianMan;
+  glm::vec4 drawPanelColorOnWeaponDraw{0.93f, 0.97f, 1.0f, 1.0f};
+  TemplateRef markerPrefab;
+  Ref<Node> markersCanvas;
+  Ref<DrawZoneUIController> drawZoneUIController;
+  Ref<CharacterMaker> characterMaker;
+  Ref<RiggingManager> riggingManager;
+  Ref<WeaponMaker> weaponMaker;
+
+  // Phase state.
+  Ref<Camera> cam;
   GamePhase currentGamePhase = GamePhase::DRAW_CHARACTER;
   GamePhase lastPhase = GamePhase::DRAW_CHARACTER;
   // Times the phase being measured; absent until the first phase is set up.
   std::optional<Stopwatch> chrono;
+  bool analyticsSent = false;
+  bool isSomethingDrawn = false;
+  bool riggingPhase = false;
+  bool reusingPreviousCharacter = false;
+  bool forceWeaponDrawing = false;
+  bool blockDrawing = false;
+  bool keepButtonActivated = false;
+  glm::vec4 currentSelectedColor{0.0f, 0.0f, 0.0f, 1.0f};
+  std::shared_ptr<Material> currentSelectedMaterial;
+  Ref<Node> lastSelectedObject;
+  float canvasDrawingZIncrement = 0.0f;
+  bool currentlyToogling = false;
+  bool currentActivate = true;
+
+  // Stroke state.
+  float distanceOffsetForWeaponPhase = 0.0f;
+  float usedInk = 0.0f;
+  float currentInkBlock = 0.0f;
+  float currentVibrationTimer = 0.0f;
+  Ref<Node> brushDrawingClone;
+  Ref<LineRenderer> lineRenderer;
+  int vertexCount = 0;
+  glm::vec3 initdrawPos{0.0f}, lastdrawPos{0.0f}, drawPos{0.0f};
+  bool startDraw = false;
+  bool endDraw = false;
+  bool isDrawing = false;
+  bool isInsideMargins = false;
+
+  void Fields(FieldVisitor& v) override;
+  void Awake() override;
+  void Start() override;
+  // Reads the finger and grows the stroke.
+  void Update() override;
+  // Going to the background or coming back drops the stroke in progress.
+  void OnApplicationPause(bool paused) override;
+
+  // The draw zone was shown: the drawing phases begin.
+  void SetUpDrawZone();
+  // Runs after every change of phase: times the phase left, then shows and sets up the new one.
+  void SetupNextPhase();
+  // The draw zone moves away (strokes are ignored, the drawing hidden) or comes back.
+  void BlockDrawPanel();
+  void UnblockDrawPanel();
+  // Shows or hides the drawing: the weapon, every body part and the hero being built.
+  void ToogleDrawingElements(bool activate);
+
+  // Buttons of the draw zone.
+  void OnRigButtonPress();
+  void OnDrawWeaponButtonPress();
+  void CreateCharacter();
+  void OnKeepMonsterButtonPress();
+  void OnEraseButtonPress();
+  // A premade weapon was chosen.
+  void OnWeaponButtonPressed(const TemplateRef& weapon);
+  // A colour button with its own paint colour was chosen (button: its node).
+  void SetBrushColor(const std::shared_ptr<Material>& material, const glm::vec4& color, Node* button);
+  // A colour button whose image colour is the colour was chosen.
+  void SetBrushColor_2(const std::shared_ptr<Material>& material, Node* button);
+  // A rigging panel button: a marker for this role under the markers canvas.
+  void CreateDragMarker(BodyPart part);
+
+  bool GameIsOnDrawPhase() const { return currentGamePhase == GamePhase::DRAW_CHARACTER; }
+  bool GameIsOnDrawWeaponPhase() const { return currentGamePhase == GamePhase::DRAW_WEAPON; }
+  // Puts the preview camera before a hero (the kept one) and shows it.
+  void SetupPreviewCam(Node* target, float yOffset, bool activateBackgroundElements);
+
+  // The finger is over the draw zone (pointer enter and exit of the zone).
+  void SetIsInsideMargins(bool inside);
+  // The ink of the current phase: the gauge full again and nothing used.
+  void ResetInk();
+  // Shows the ink left on the gauge.
+  void RefreshInkGauge();
+  // The ink the current phase allows.
+  float InkLimit() const;
+  // Where the finger is on the drawing (world).
+  glm::vec3 GetCurrentDrawPos() const;
+  // Drops the stroke in progress without building anything.
+  void ResetDrawing();
+
+ private:
+  void SetupPhaseUI();
+  void SetUpDrawCharacter();
+  void SetUpRigging();
+  void SetUpDrawWeapon();
+  void SetupWeaponDrawing();
+  Task DelayedWeaponBodyAdjustment();
+  void SetPreviousMonsterToDrawWeapon();
+  void ApplyManualRigging();
+  void SendStartEvents();
+  void OnStartDrawing();
+  void OnDrawing();
+  void OnFinishDrawing();
+  void CutStroke();
+  void MakeLineIntoBodyPart();
+  void MakeLineIntoWeapon();
+  void SelectThroughButton(const std::shared_ptr<Material>& material, Node* button);
+  void MoveSelectionOutline(Node* to);
+  bool LevelDrawsWeapon() const;
+  bool LevelDrawsCharacter() const;
+  int ShownLevel() const;
+  std::string LevelEventName() const;
 };
 
 }  // namespace ib

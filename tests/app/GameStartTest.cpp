@@ -15,9 +15,9 @@
 namespace ib {
 namespace {
 
-class StartUpTest : public test::EngineTest {
+class GameStartTest : public test::EngineTest {
  protected:
-  StartUpTest() {
+  GameStartTest() {
     savedShipped_ = Application::shippedDatabasePath;
     savedData_ = Application::persistentDataPath;
     Application::persistentDataPath = dir.path();
@@ -25,7 +25,7 @@ class StartUpTest : public test::EngineTest {
     engine->Templates().AddFolder(Application::contentPath + "/templates");
     engine->Scenes().Register(0, Application::contentPath + "/scenes/startup.json");
   }
-  ~StartUpTest() override {
+  ~GameStartTest() override {
     engine.reset();
     PlayerPrefs::Close();
     Application::shippedDatabasePath = savedShipped_;
@@ -37,13 +37,13 @@ class StartUpTest : public test::EngineTest {
   std::string savedShipped_, savedData_;
 };
 
-TEST_F(StartUpTest, TheShippedDatabaseStartsTheGame) {
+TEST_F(GameStartTest, TheShippedDatabaseStartsTheGame) {
   std::string error;
   ASSERT_TRUE(StartGame(*engine, error)) << error;
   EXPECT_TRUE(std::filesystem::exists(dir.File("cache.tmp")));
 }
 
-TEST_F(StartUpTest, AShippedDatabaseWithoutARequiredRowStopsTheStart) {
+TEST_F(GameStartTest, AShippedDatabaseWithoutARequiredRowStopsTheStart) {
   std::string broken = dir.File("broken.bytes");
   std::filesystem::copy_file(Application::shippedDatabasePath, broken);
   SQLite::Database(broken, SQLite::OPEN_READWRITE).exec("DELETE FROM UserSettings");

@@ -1,0 +1,16 @@
+#pragma once
+// What the drawing controller asks of a colour button: the colour its strokes take. The
+// palette's own buttons implement it, and so may the shop's colour buttons.
+
+#include <glm/glm.hpp>
+
+namespace ib {
+
+class IColorButton {
+ public:
+  virtual ~IColorButton() = default;
+  // The paint colour (the button's own, or the colour of its image).
+  virtual glm::vec4 PaintColor() const = 0;
+};
+
+}  // namespace ib

@@ -1,0 +1,66 @@
+#pragma once
+// The shipped game, headless: the engine with the program's plug-ins (no rendering), the
+// start-up scene, then the game scene at a chosen shown level, played through the input layer
+// like a finger would (taps on widgets, strokes over the draw panel, drags).
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "TestEngine.h"
+#include "combat/CharacterManager.h"
+#include "combat/StickmanDefender.h"
+#include "creation/CharacterMaker.h"
+#include "creation/DrawManager.h"
+#include "creation/MonsterBodyPart.h"
+#include "creation/RiggingManager.h"
+#include "flow/GameManager.h"
+#include "flow/UIManager.h"
+#include "persistence/CustomSettings.h"
+
+namespace ib::test {
+
+class GameScenario : public EngineTest {
+ protected:
+  GameScenario();
+  ~GameScenario() override;
+
+  // Starts the game at a shown level, in manual rigging (markers) or automatic rigging, and
+  // runs until the game scene is up. False when it did not come up.
+  bool StartGame(int shownLevel, DrawMode mode);
+  // Taps to start and waits until the draw zone has opened.
+  void TapToStart();
+  // A tap on a widget, and the frames it takes.
+  void Tap(const std::string& widget);
+  // A stroke over the draw panel (fractions of its rectangle), and the frames after it.
+  void Stroke(const std::vector<glm::vec2>& points, int frames = 16);
+  // A finger from one screen point to another, lifted there.
+  void Drag(glm::vec2 from, glm::vec2 to, int frames = 12);
+  // Drags a new marker from a rigging panel button onto a screen point.
+  void DropMarker(const std::string& button, glm::vec2 at);
+  // The screen point of a world point (through the main camera).
+  glm::vec2 ScreenOf(const glm::vec3& world) const;
+  // The screen point of a fraction of the draw panel.
+  glm::vec2 PanelPoint(glm::vec2 fraction) const;
+  glm::vec2 WidgetCentre(const std::string& widget) const;
+  bool WidgetActive(const std::string& widget) const;
+
+  DrawManager* draw() const { return DrawManager::get(); }
+  CharacterMaker* maker() const { return CharacterMaker::get(); }
+  CharacterManager* characters() const { return CharacterManager::get(); }
+  RiggingManager* rigging() const { return RiggingManager::get(); }
+  GameManager* game() const { return GameManager::get(); }
+  std::vector<MonsterBodyPart*> Parts() const { return maker() ? maker()->Parts() : std::vector<MonsterBodyPart*>{}; }
+  // The hero in play, else the hero being built.
+  StickmanDefender* Hero() const;
+  // The attach point index a part hangs under on the given hero.
+  int AttachPointOf(const MonsterBodyPart& part) const;
+  int CountLog(const std::string& text) const;
+
+  TempDir dir;
+  CustomSettings::GameSettings savedSettings;
+};
+
+}  // namespace ib::test
