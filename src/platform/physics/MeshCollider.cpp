@@ -89,14 +89,20 @@ bool MeshCollider::BuildShape(const glm::vec3& scale, bool movingBody, physics_d
   return convex_ ? BuildHull(scale, out) : BuildTriangles(scale, out);
 }
 
-bool MeshCollider::BuildHull(const glm::vec3& scale, physics_detail::BuiltShape& out) {
-  std::vector<glm::vec3> pts;
+bool MeshCollider::ScaledPoints(const glm::vec3& scale, std::vector<glm::vec3>& pts) {
+  pts.clear();
   pts.reserve(vertices_.size());
   for (const glm::vec3& v : vertices_) pts.push_back(v * scale);
   if (std::string why = WhyDegenerate(pts); !why.empty()) {
     WarnOnce(why);
     return false;
   }
+  return true;
+}
+
+bool MeshCollider::BuildHull(const glm::vec3& scale, physics_detail::BuiltShape& out) {
+  std::vector<glm::vec3> pts;
+  if (!ScaledPoints(scale, pts)) return false;
   auto hull = std::make_unique<btConvexHullShape>();
   for (const glm::vec3& p : pts) hull->addPoint(physics_detail::ToBt(p), false);
   hull->recalcLocalAabb();
@@ -111,12 +117,7 @@ bool MeshCollider::BuildHull(const glm::vec3& scale, physics_detail::BuiltShape&
 
 bool MeshCollider::BuildTriangles(const glm::vec3& scale, physics_detail::BuiltShape& out) {
   std::vector<glm::vec3> pts;
-  pts.reserve(vertices_.size());
-  for (const glm::vec3& v : vertices_) pts.push_back(v * scale);
-  if (std::string why = WhyDegenerate(pts); !why.empty()) {
-    WarnOnce(why);
-    return false;
-  }
+  if (!ScaledPoints(scale, pts)) return false;
   std::size_t count = indices_.empty() ? pts.size() / 3 : indices_.size() / 3;
   auto index = [&](std::size_t i) -> std::size_t { return indices_.empty() ? i : indices_[i]; };
   auto mesh = std::make_unique<btTriangleMesh>(true, false);

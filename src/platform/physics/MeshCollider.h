@@ -32,6 +32,8 @@ class MeshCollider : public Collider {
   bool BuildShape(const glm::vec3& scale, bool movingBody, physics_detail::BuiltShape& out) override;
 
  private:
+  // The mesh points at this scale; false (warned once) when they make no shape.
+  bool ScaledPoints(const glm::vec3& scale, std::vector<glm::vec3>& pts);
   bool BuildHull(const glm::vec3& scale, physics_detail::BuiltShape& out);
   bool BuildTriangles(const glm::vec3& scale, physics_detail::BuiltShape& out);
   void WarnOnce(const std::string& text);
