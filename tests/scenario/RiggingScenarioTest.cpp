@@ -55,7 +55,7 @@ class RiggingScenario : public GameScenario {
 TEST_F(RiggingScenario, ScriptedStickFigureIsRiggedAndSentOnLevelTwo) {
   ASSERT_TRUE(StartGame(2, DrawMode::FREE));
   auto* input = engine->GetSystem<InputSystem>();
-  ASSERT_TRUE(input->LoadScript(std::string(INKBRAWL_SOURCE_DIR) + "/tests/scenario/stick_figure_level2.json"));
+  ASSERT_TRUE(input->LoadScript(std::string(INKBRAWL_SOURCE_DIR) + "/content/scripts/stick_figure_level2.json"));
   RunFrames(330);
   ASSERT_FALSE(InputScriptPlayer::Failed()) << InputScriptPlayer::FailureMessage();
   nlohmann::json dump;
