@@ -13,7 +13,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/core/Singleton.h"
-#include "platform/render/BoundingBox.h"
+#include "platform/core/BoundingBox.h"
 #include "platform/tween/EaseCurve.h"
 
 namespace ib {

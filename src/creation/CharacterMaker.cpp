@@ -239,7 +239,7 @@ std::optional<glm::vec3> CharacterMaker::PartCenter(const MonsterBodyPart& part)
   bool hasCollider = false;
   for (Collider* c : n->GetComponentsInChildren<Collider>(true)) {
     hasCollider = true;
-    if (c->HasShape()) return c->bounds().center();
+    if (c->HasShape()) return c->bounds().center;
   }
   // A drawn tube gets its collider one frame late; until then (and without a physics world)
   // the box of what it draws is the box its collider will have.

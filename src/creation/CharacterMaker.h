@@ -18,7 +18,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Singleton.h"
-#include "platform/render/BoundingBox.h"
+#include "platform/core/BoundingBox.h"
 
 namespace ib {
 

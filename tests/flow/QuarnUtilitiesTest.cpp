@@ -23,7 +23,7 @@ TEST(Remap, MapsLinearlyWithoutClamping) {
 }
 
 TEST(GetCorners, ZVariesFastestThenYThenX) {
-  BoxBounds box({10, 20, 30}, {2, 4, 6});
+  BoundingBox box({10, 20, 30}, {2, 4, 6});
   auto local = QuarnUtilities::GetCorners(box, false);
   EXPECT_EQ(local[0], glm::vec3(-1, -2, -3));
   EXPECT_EQ(local[1], glm::vec3(-1, -2, 3));
@@ -45,22 +45,22 @@ TEST(TransformBounds, EnclosesTheMovedScaledAndTurnedBox) {
   Node node("Hero");
   node.SetLocalPosition({5, 0, 0});
   node.SetLocalScale({2, 1, 1});
-  BoxBounds local({1, 0, 0}, {2, 2, 2});
-  BoxBounds world = QuarnUtilities::TransformBounds(node, local);
+  BoundingBox local({1, 0, 0}, {2, 2, 2});
+  BoundingBox world = QuarnUtilities::TransformBounds(node, local);
   ExpectNear(world.center, {7, 0, 0});
-  ExpectNear(world.size, {4, 2, 2});
+  ExpectNear(world.size(), {4, 2, 2});
 
   // A quarter turn about Y swaps the box's width and depth.
   node.SetLocalScale({1, 1, 1});
   node.SetLocalRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)));
-  BoxBounds turned = QuarnUtilities::TransformBounds(node, BoxBounds({0, 0, 0}, {4, 2, 1}));
-  ExpectNear(turned.size, {1, 2, 4});
+  BoundingBox turned = QuarnUtilities::TransformBounds(node, BoundingBox({0, 0, 0}, {4, 2, 1}));
+  ExpectNear(turned.size(), {1, 2, 4});
   ExpectNear(turned.center, {5, 0, 0});
 
   // Half a quarter turn: the box that holds a turned square is wider than the square.
   node.SetLocalRotation(glm::angleAxis(glm::radians(45.0f), glm::vec3(0, 1, 0)));
-  BoxBounds diamond = QuarnUtilities::TransformBounds(node, BoxBounds({0, 0, 0}, {2, 2, 2}));
-  ExpectNear(diamond.size, {2.0f * std::sqrt(2.0f), 2, 2.0f * std::sqrt(2.0f)});
+  BoundingBox diamond = QuarnUtilities::TransformBounds(node, BoundingBox({0, 0, 0}, {2, 2, 2}));
+  ExpectNear(diamond.size(), {2.0f * std::sqrt(2.0f), 2, 2.0f * std::sqrt(2.0f)});
 }
 
 TEST(InverseTransformBounds, BringsAWorldBoxBackIntoTheNode) {
@@ -68,19 +68,19 @@ TEST(InverseTransformBounds, BringsAWorldBoxBackIntoTheNode) {
   node.SetLocalPosition({5, 1, -2});
   node.SetLocalScale({2, 2, 2});
   node.SetLocalRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)));
-  BoxBounds local({0.5f, 0, 0.25f}, {1, 2, 3});
-  BoxBounds back = QuarnUtilities::InverseTransformBounds(node, QuarnUtilities::TransformBounds(node, local));
+  BoundingBox local({0.5f, 0, 0.25f}, {1, 2, 3});
+  BoundingBox back = QuarnUtilities::InverseTransformBounds(node, QuarnUtilities::TransformBounds(node, local));
   ExpectNear(back.center, local.center);
-  ExpectNear(back.size, local.size);
+  ExpectNear(back.size(), local.size());
 }
 
-TEST(BoxBounds, EncapsulateGrowsOnlyAsNeeded) {
-  BoxBounds b({0, 0, 0}, {0, 0, 0});
+TEST(BoundingBox, EncapsulateGrowsOnlyAsNeeded) {
+  BoundingBox b({0, 0, 0}, {0, 0, 0});
   b.Encapsulate({2, -1, 0});
   ExpectNear(b.min(), {0, -1, 0});
   ExpectNear(b.max(), {2, 0, 0});
   b.Encapsulate({1, -0.5f, 0});
-  ExpectNear(b.size, {2, 1, 0});
+  ExpectNear(b.size(), {2, 1, 0});
   EXPECT_TRUE(b.Contains({1, -0.5f, 0}));
   EXPECT_FALSE(b.Contains({3, 0, 0}));
 }

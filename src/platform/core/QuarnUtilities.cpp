@@ -4,19 +4,6 @@
 
 namespace ib {
 
-void BoxBounds::Encapsulate(const glm::vec3& point) {
-  glm::vec3 lo = glm::min(min(), point);
-  glm::vec3 hi = glm::max(max(), point);
-  center = (lo + hi) * 0.5f;
-  size = hi - lo;
-}
-
-bool BoxBounds::Contains(const glm::vec3& point) const {
-  glm::vec3 lo = min(), hi = max();
-  return point.x >= lo.x && point.y >= lo.y && point.z >= lo.z && point.x <= hi.x && point.y <= hi.y &&
-         point.z <= hi.z;
-}
-
 std::string QuarnUtilities::Zerotize(int level) {
   std::string digits = std::to_string(level);
   if (level < 10) return "00" + digits;
@@ -30,10 +17,10 @@ float QuarnUtilities::Remap(float from, float fromMin, float fromMax, float toMi
 
 glm::vec3 QuarnUtilities::Times(const glm::vec3& a, const glm::vec3& b) { return a * b; }
 
-std::array<glm::vec3, 8> QuarnUtilities::GetCorners(const BoxBounds& box, bool includePosition) {
+std::array<glm::vec3, 8> QuarnUtilities::GetCorners(const BoundingBox& box, bool includePosition) {
   std::array<glm::vec3, 8> corners{};
   const glm::vec3 origin = includePosition ? box.center : glm::vec3(0.0f);
-  const glm::vec3 half = box.size * 0.5f;
+  const glm::vec3 half = box.extents;
   std::size_t i = 0;
   for (float x : {-1.0f, 1.0f}) {
     for (float y : {-1.0f, 1.0f}) {
@@ -46,19 +33,19 @@ std::array<glm::vec3, 8> QuarnUtilities::GetCorners(const BoxBounds& box, bool i
 namespace {
 
 template <class Map>
-BoxBounds EnclosingBox(const BoxBounds& box, Map map) {
-  BoxBounds out(map(box.center), glm::vec3(0.0f));
+BoundingBox EnclosingBox(const BoundingBox& box, Map map) {
+  BoundingBox out(map(box.center), glm::vec3(0.0f));
   for (const glm::vec3& corner : QuarnUtilities::GetCorners(box, true)) out.Encapsulate(map(corner));
   return out;
 }
 
 }  // namespace
 
-BoxBounds QuarnUtilities::TransformBounds(const Node& node, const BoxBounds& box) {
+BoundingBox QuarnUtilities::TransformBounds(const Node& node, const BoundingBox& box) {
   return EnclosingBox(box, [&](const glm::vec3& p) { return node.TransformPoint(p); });
 }
 
-BoxBounds QuarnUtilities::InverseTransformBounds(const Node& node, const BoxBounds& box) {
+BoundingBox QuarnUtilities::InverseTransformBounds(const Node& node, const BoundingBox& box) {
   return EnclosingBox(box, [&](const glm::vec3& p) { return node.InverseTransformPoint(p); });
 }
 

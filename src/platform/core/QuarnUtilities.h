@@ -7,26 +7,11 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/core/BoundingBox.h"
+
 namespace ib {
 
 class Node;
-
-// An axis-aligned box given by its centre and its full size (the physics colliders report
-// theirs as min and max corners: BoxBounds(b.center(), b.size()) converts).
-struct BoxBounds {
-  glm::vec3 center{0.0f};
-  glm::vec3 size{0.0f};
-
-  BoxBounds() = default;
-  BoxBounds(const glm::vec3& c, const glm::vec3& s) : center(c), size(s) {}
-
-  glm::vec3 extents() const { return size * 0.5f; }
-  glm::vec3 min() const { return center - extents(); }
-  glm::vec3 max() const { return center + extents(); }
-  // Grows the box just enough to hold the point.
-  void Encapsulate(const glm::vec3& point);
-  bool Contains(const glm::vec3& point) const;
-};
 
 class QuarnUtilities {
  public:
@@ -38,11 +23,11 @@ class QuarnUtilities {
   static glm::vec3 Times(const glm::vec3& a, const glm::vec3& b);
   // The eight corners of a box: x in (-1, +1), then y, then z, with z varying fastest; around
   // the box centre when includePosition, else around the origin.
-  static std::array<glm::vec3, 8> GetCorners(const BoxBounds& box, bool includePosition);
+  static std::array<glm::vec3, 8> GetCorners(const BoundingBox& box, bool includePosition);
   // The box, given in the node's local space, as a world-space box that holds all its corners.
-  static BoxBounds TransformBounds(const Node& node, const BoxBounds& box);
+  static BoundingBox TransformBounds(const Node& node, const BoundingBox& box);
   // A world-space box in the node's local space (the inverse of TransformBounds).
-  static BoxBounds InverseTransformBounds(const Node& node, const BoxBounds& box);
+  static BoundingBox InverseTransformBounds(const Node& node, const BoundingBox& box);
 };
 
 }  // namespace ib

@@ -43,11 +43,9 @@ Rigidbody* Collider::attachedRigidbody() const {
   return nullptr;
 }
 
-Bounds Collider::bounds() const {
+BoundingBox Collider::bounds() const {
   if (entry_) return entry_->world->ColliderBounds(entry_);
-  Bounds b;
-  if (node()) b.min = b.max = node()->Position();
-  return b;
+  return BoundingBox(node() ? node()->Position() : glm::vec3(0.0f), glm::vec3(0.0f));
 }
 
 bool Collider::HasShape() const {

@@ -8,6 +8,7 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/core/BoundingBox.h"
 #include "platform/core/Component.h"
 
 namespace ib {
@@ -19,18 +20,6 @@ struct ColliderEntry;
 struct BuiltShape;
 class World;
 }  // namespace physics_detail
-
-// An axis-aligned box in world space.
-struct Bounds {
-  glm::vec3 min{0.0f};
-  glm::vec3 max{0.0f};
-  glm::vec3 center() const { return (min + max) * 0.5f; }
-  glm::vec3 size() const { return max - min; }
-  glm::vec3 extents() const { return (max - min) * 0.5f; }
-  bool Contains(const glm::vec3& p) const {
-    return p.x >= min.x && p.y >= min.y && p.z >= min.z && p.x <= max.x && p.y <= max.y && p.z <= max.z;
-  }
-};
 
 class Collider : public Component {
  public:
@@ -45,7 +34,7 @@ class Collider : public Component {
   // The body this shape belongs to: the nearest body on its node or above; null when static.
   Rigidbody* attachedRigidbody() const;
   // The shape's box in world space (empty at the node's position while it has no shape).
-  Bounds bounds() const;
+  BoundingBox bounds() const;
   // False when the shape could not be built (a degenerate mesh), or is not in the world.
   bool HasShape() const;
   // The shape's centre in the node's own space.

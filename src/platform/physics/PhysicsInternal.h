@@ -158,7 +158,7 @@ class World {
   bool SphereCast(const glm::vec3& origin, float radius, const glm::vec3& dir, float maxDistance, unsigned mask,
                   bool triggers, std::vector<RaycastHit>* all, RaycastHit* first);
   std::vector<Collider*> OverlapSphere(const glm::vec3& center, float radius, unsigned mask, bool triggers);
-  Bounds ColliderBounds(ColliderEntry* e);
+  BoundingBox ColliderBounds(ColliderEntry* e);
   // The shapes overlapping a sphere (the world already in sync), in registration order.
   std::vector<ColliderEntry*> Overlapping(const glm::vec3& center, float radius, unsigned mask, bool triggers);
 

@@ -1100,12 +1100,10 @@ std::vector<ColliderEntry*> World::Overlapping(const glm::vec3& center, float ra
   return cb.found;
 }
 
-Bounds World::ColliderBounds(ColliderEntry* e) {
+BoundingBox World::ColliderBounds(ColliderEntry* e) {
   SyncForQuery();
-  Bounds b;
-  if (!e->collider) return b;
-  glm::vec3 p = e->collider->node()->Position();
-  b.min = b.max = p;
+  if (!e->collider) return {};
+  BoundingBox b(e->collider->node()->Position(), glm::vec3(0.0f));
   if (!e->built.shape) return b;
   btVector3 lo, hi;
   if (e->object) {
@@ -1115,9 +1113,7 @@ Bounds World::ColliderBounds(ColliderEntry* e) {
   } else {
     return b;
   }
-  b.min = ToGlm(lo);
-  b.max = ToGlm(hi);
-  return b;
+  return BoundingBox::FromMinMax(ToGlm(lo), ToGlm(hi));
 }
 
 }  // namespace ib::physics_detail

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
-#include "platform/render/BoundingBox.h"
+#include "platform/core/BoundingBox.h"
 #include "platform/render/RenderTexture.h"
 
 namespace ib {

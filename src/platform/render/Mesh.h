@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/render/BoundingBox.h"
+#include "platform/core/BoundingBox.h"
 
 namespace ib {
 

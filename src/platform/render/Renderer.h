@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
-#include "platform/render/BoundingBox.h"
+#include "platform/core/BoundingBox.h"
 #include "platform/render/Material.h"
 
 namespace ib {

@@ -137,9 +137,9 @@ TEST_F(ShapeTest, BoxResizedAtRunTimeTakesItsNewSize) {
     box->SetCenter({0, -0.5f, 0});
     Steps(60);
     EXPECT_NEAR(ball->Position().y, 0.25f, 0.05f);
-    Bounds b = box->bounds();
-    EXPECT_NEAR(b.min.x, -2.0f, 0.05f);
-    EXPECT_NEAR(b.max.y, 0.0f, 0.05f);
+    BoundingBox b = box->bounds();
+    EXPECT_NEAR(b.min().x, -2.0f, 0.05f);
+    EXPECT_NEAR(b.max().y, 0.0f, 0.05f);
     EXPECT_NEAR(b.size().z, 4.0f, 0.1f);
     engine->DestroyImmediate(owner);
     engine->DestroyImmediate(ball);

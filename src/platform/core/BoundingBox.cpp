@@ -1,4 +1,4 @@
-#include "platform/render/BoundingBox.h"
+#include "platform/core/BoundingBox.h"
 
 #include <cmath>
 

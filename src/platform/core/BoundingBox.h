@@ -1,5 +1,6 @@
 #pragma once
-// An axis-aligned box (centre and half extents), as renderers and meshes report their size.
+// An axis-aligned box (centre and half extents): what meshes, renderers, colliders and the
+// body bounds of a drawing all report.
 
 #include <glm/glm.hpp>
 
