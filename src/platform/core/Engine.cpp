@@ -204,12 +204,8 @@ void Engine::RunStarts() {
     pendingStart_.clear();
     for (auto& life : pending) {
       auto* c = static_cast<Component*>(life->object);
-      if (!c || c->started_ || !c->live_) {
-        if (c && !c->started_ && !c->destroyed_) {
-          // Disabled before its first frame: Start waits until it is enabled again.
-        }
-        continue;
-      }
+      // One disabled before its first frame is queued again when it is enabled.
+      if (!c || c->started_ || !c->live_) continue;
       c->started_ = true;
       c->Start();
     }

@@ -37,6 +37,19 @@ void JoinRings(Mesh& m, std::uint32_t first, int rings, int segments) {
   }
 }
 
+// Removes triangles of no area (where rings close at a pole).
+void DropFlatTriangles(Mesh& m) {
+  std::vector<std::uint32_t> kept;
+  for (std::size_t i = 0; i + 2 < m.indices.size(); i += 3) {
+    auto& a = m.vertices[m.indices[i]].position;
+    auto& b = m.vertices[m.indices[i + 1]].position;
+    auto& c = m.vertices[m.indices[i + 2]].position;
+    if (glm::length(glm::cross(b - a, c - a)) < 1e-9f) continue;
+    kept.insert(kept.end(), {m.indices[i], m.indices[i + 1], m.indices[i + 2]});
+  }
+  m.indices = std::move(kept);
+}
+
 std::shared_ptr<Mesh> Shared(Mesh m, const char* name) {
   m.SetName(name);
   auto p = std::make_shared<Mesh>(m);
@@ -70,15 +83,7 @@ Mesh Primitives::MakeSphere(float radius, int segments, int rings) {
   JoinRings(m, 0, rings + 1, segments);
   FixWinding(m);
   // The poles' zero-area triangles are harmless; drop them to keep the mesh tidy.
-  std::vector<std::uint32_t> kept;
-  for (std::size_t i = 0; i + 2 < m.indices.size(); i += 3) {
-    auto& a = m.vertices[m.indices[i]].position;
-    auto& b = m.vertices[m.indices[i + 1]].position;
-    auto& c = m.vertices[m.indices[i + 2]].position;
-    if (glm::length(glm::cross(b - a, c - a)) < 1e-9f) continue;
-    kept.insert(kept.end(), {m.indices[i], m.indices[i + 1], m.indices[i + 2]});
-  }
-  m.indices = std::move(kept);
+  DropFlatTriangles(m);
   m.RecalculateBounds();
   m.MarkChanged();
   return m;
@@ -135,15 +140,7 @@ Mesh Primitives::MakeCapsule(float radius, float height, int segments, int capRi
   }
   JoinRings(m, 0, total, segments);
   FixWinding(m);
-  std::vector<std::uint32_t> kept;
-  for (std::size_t i = 0; i + 2 < m.indices.size(); i += 3) {
-    auto& a = m.vertices[m.indices[i]].position;
-    auto& b = m.vertices[m.indices[i + 1]].position;
-    auto& c = m.vertices[m.indices[i + 2]].position;
-    if (glm::length(glm::cross(b - a, c - a)) < 1e-9f) continue;
-    kept.insert(kept.end(), {m.indices[i], m.indices[i + 1], m.indices[i + 2]});
-  }
-  m.indices = std::move(kept);
+  DropFlatTriangles(m);
   m.RecalculateBounds();
   m.MarkChanged();
   return m;
