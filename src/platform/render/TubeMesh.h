@@ -1,6 +1,7 @@
 #pragma once
 // A tube along a polyline: a closed mesh of rings (12 edges by default) around the points,
-// smooth normals, and hemispherical caps at the ends. The radius is one value or one per
+// smooth normals, and hemispherical caps at the ends; a turn sharper than a right angle
+// splits the tube into two capped pieces meeting there. The radius is one value or one per
 // point. The side takes the UV rectangle uvRect (around × along); the caps take uvRectCap
 // (a disc seen along the tube's end). The game fills the point list and the tube rebuilds its
 // mesh later in the frame, before it is drawn (or at once when something asks for the mesh).

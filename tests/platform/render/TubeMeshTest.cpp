@@ -1,6 +1,7 @@
 // The tube built along a stroke: its size, closed ends, bounds, and what it does with odd
 // point lists (one point, none, not-a-number points).
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -102,6 +103,70 @@ TEST(TubeMesh, ACornerKeepsTheTubesThickness) {
     }
     EXPECT_EQ(corner, 13);
   }
+}
+
+// Distance from a point to a polyline (to its nearest segment, or to its only point).
+float DistanceToPolyline(const glm::vec3& p, const std::vector<glm::vec3>& line) {
+  float best = glm::distance(p, line.front());
+  for (std::size_t i = 0; i + 1 < line.size(); ++i) {
+    glm::vec3 a = line[i], ab = line[i + 1] - a;
+    float len2 = glm::dot(ab, ab);
+    float t = len2 > 0.0f ? std::clamp(glm::dot(p - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
+    best = std::min(best, glm::distance(p, a + ab * t));
+  }
+  return best;
+}
+
+// A scribble as a finger draws one: points 0.05 apart (as the game spaces a body part's
+// points), turning hard every few points, sometimes straight back.
+std::vector<glm::vec3> Scribble() {
+  std::vector<glm::vec3> p{{0, 0, 0}};
+  float heading = 0.0f;
+  const float turns[] = {2.9f, -2.4f, 3.1f, -1.9f, 2.6f, -3.0f, 1.7f};
+  for (int i = 1; i < 120; ++i) {
+    if (i % 6 == 0) heading += turns[(i / 6) % 7];
+    p.push_back(p.back() + 0.05f * glm::vec3(std::cos(heading), std::sin(heading), 0.0f));
+  }
+  return p;
+}
+
+struct ExtentCase {
+  const char* name;
+  std::vector<glm::vec3> points;
+  float radius;
+};
+
+// A stroke's tube looks like the stroke drawn with a thick round brush: no part of it stands
+// out from the stroke much further than the radius, however sharply the stroke turns.
+TEST(TubeMesh, SharpTurnsGrowNoBlades) {
+  const std::vector<ExtentCase> cases = {
+      {"zig-zag", {{0, 0, 0}, {1, 0, 0}, {0.2f, 0.05f, 0}, {1, 0.1f, 0}, {0.2f, 0.15f, 0}, {1, 0.2f, 0}}, 0.1f},
+      {"doubles back", {{0, 0, 0}, {1, 0, 0}, {0.2f, 0.01f, 0}, {1, 1, 0}, {1, 2, 0}}, 0.05f},
+      {"hairpin in depth", {{0, 0, 0}, {0, 0, 1}, {0.02f, 0.01f, 0.1f}}, 0.1f},
+      {"scribble", Scribble(), 0.15f},
+      {"right angles", {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 2, 0}}, 0.1f},
+      {"gentle wave", Wave(60), 0.1f},
+  };
+  for (const ExtentCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Mesh m = Build(c.points, c.radius);
+    float worst = 0.0f;
+    for (auto& v : m.vertices) worst = std::max(worst, DistanceToPolyline(v.position, c.points));
+    // A mitred right angle reaches sqrt(2) radii at its outer corner; nothing goes further.
+    EXPECT_LE(worst, c.radius * 1.5f);
+    EXPECT_EQ(ClosedSurfaceProblem(m), "");
+    for (auto& v : m.vertices) ASSERT_NEAR(glm::length(v.normal), 1.0f, 1e-4f);
+  }
+}
+
+TEST(TubeMesh, AStrokeThatTurnsBackEndsRoundAtTheTurn) {
+  // Out along x and back: the turn is as round as the stroke's ends, one radius beyond it.
+  const float r = 0.1f;
+  Mesh m = Build({{0, 0, 0}, {1, 0, 0}, {0, 0.05f, 0}}, r);
+  EXPECT_NEAR(m.bounds().max().x, 1.0f + r, 1e-3f);
+  EXPECT_NEAR(m.bounds().min().x, -r, 1e-3f);
+  EXPECT_NEAR(m.bounds().max().y, 0.05f + r, 1e-3f);
+  EXPECT_NEAR(m.bounds().extents.z, r, 1e-3f);
 }
 
 TEST(TubeMesh, BoundsHoldTheTubeAndItsCaps) {
