@@ -1,7 +1,9 @@
 #include "platform/render/Shaders.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 
 #include "platform/core/Log.h"
 #include "platform/render/GpuDevice.h"
@@ -9,7 +11,46 @@
 namespace ib {
 namespace {
 
-const char* kMeshVertex = R"(#version 300 es
+// What every shader is built from: the GLSL ES version first; a fragment shader then takes
+// full float precision, its one colour output and whatever shared pieces it needs.
+const char* kVersion = "#version 300 es\n";
+const char* kFragmentHead = R"(precision highp float;
+out vec4 oColor;
+)";
+
+// What the mesh vertex shader hands the mesh fragment shaders, and the material's colour.
+const char* kMeshInputs = R"(in vec3 vNormal;
+in vec3 vWorld;
+in vec2 vUv;
+in vec4 vColor;
+uniform vec4 uColor;
+)";
+
+// The signed distance to a five-pointed star (point up), for star particles and UI stars.
+const char* kStarDistance = R"(
+float sdStar(vec2 p, float r, float rf) {
+  const vec2 k1 = vec2(0.809016994375, -0.587785252292);
+  const vec2 k2 = vec2(-k1.x, k1.y);
+  p.x = abs(p.x);
+  p -= 2.0 * max(dot(k1, p), 0.0) * k1;
+  p -= 2.0 * max(dot(k2, p), 0.0) * k2;
+  p.x = abs(p.x);
+  p.y -= r;
+  vec2 ba = rf * vec2(-k1.y, k1.x) - vec2(0, 1);
+  float h = clamp(dot(p, ba) / dot(ba, ba), 0.0, r);
+  return length(p - ba * h) * sign(p.y * ba.x - p.x * ba.y);
+}
+)";
+
+std::string VertexSource(const char* body) { return std::string(kVersion) + body; }
+
+std::string FragmentSource(std::initializer_list<std::string_view> parts) {
+  std::string s = std::string(kVersion) + kFragmentHead;
+  for (std::string_view part : parts) s += part;
+  return s;
+}
+
+const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -36,13 +77,7 @@ void main() {
 
 // Soft wrapped lambert, a sky/ground ambient and a rim: flat bright colours that still read
 // as round shapes on a small screen.
-const char* kLitFragment = R"(#version 300 es
-precision highp float;
-in vec3 vNormal;
-in vec3 vWorld;
-in vec2 vUv;
-in vec4 vColor;
-uniform vec4 uColor;
+const char* kLitFragment = R"(
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uSky;
@@ -54,7 +89,6 @@ uniform float uUseTex;
 uniform vec3 uFogColor;
 uniform vec2 uFog;
 uniform float uShading;
-out vec4 oColor;
 void main() {
   vec3 n = normalize(vNormal);
   if (!gl_FrontFacing) n = -n;
@@ -76,16 +110,9 @@ void main() {
 }
 )";
 
-const char* kUnlitFragment = R"(#version 300 es
-precision highp float;
-in vec3 vNormal;
-in vec3 vWorld;
-in vec2 vUv;
-in vec4 vColor;
-uniform vec4 uColor;
+const char* kUnlitFragment = R"(
 uniform sampler2D uTex;
 uniform float uUseTex;
-out vec4 oColor;
 void main() {
   vec4 base = uColor * vColor;
   if (uUseTex > 0.5) base *= texture(uTex, vec2(vUv.x, 1.0 - vUv.y));
@@ -94,27 +121,8 @@ void main() {
 )";
 
 // Sprites drawn from their uv square: a soft disc, a square, a star, a spark, a ring.
-const char* kParticleFragment = R"(#version 300 es
-precision highp float;
-in vec3 vNormal;
-in vec3 vWorld;
-in vec2 vUv;
-in vec4 vColor;
-uniform vec4 uColor;
+const char* kParticleFragment = R"(
 uniform float uShape;
-out vec4 oColor;
-float star(vec2 p, float r, float rf) {
-  const vec2 k1 = vec2(0.809016994375, -0.587785252292);
-  const vec2 k2 = vec2(-k1.x, k1.y);
-  p.x = abs(p.x);
-  p -= 2.0 * max(dot(k1, p), 0.0) * k1;
-  p -= 2.0 * max(dot(k2, p), 0.0) * k2;
-  p.x = abs(p.x);
-  p.y -= r;
-  vec2 ba = rf * vec2(-k1.y, k1.x) - vec2(0, 1);
-  float h = clamp(dot(p, ba) / dot(ba, ba), 0.0, r);
-  return length(p - ba * h) * sign(p.y * ba.x - p.x * ba.y);
-}
 void main() {
   vec2 p = vUv * 2.0 - 1.0;
   float a = 1.0;
@@ -126,7 +134,7 @@ void main() {
     float d = max(abs(p.x), abs(p.y)) - 0.92;
     a = 1.0 - smoothstep(-aa, aa, d);
   } else if (uShape < 2.5) {
-    float d = star(vec2(p.x, -p.y), 0.95, 0.45);
+    float d = sdStar(vec2(p.x, -p.y), 0.95, 0.45);
     a = 1.0 - smoothstep(-aa, aa, d);
   } else if (uShape < 3.5) {
     float r = length(p * vec2(1.0, 3.0));
@@ -142,17 +150,10 @@ void main() {
 )";
 
 // Font glyphs from the distance-field atlas, with an optional outline.
-const char* kTextFragment = R"(#version 300 es
-precision highp float;
-in vec3 vNormal;
-in vec3 vWorld;
-in vec2 vUv;
-in vec4 vColor;
-uniform vec4 uColor;
+const char* kTextFragment = R"(
 uniform sampler2D uTex;
 uniform vec4 uOutlineColor;
 uniform float uOutlineWidth;
-out vec4 oColor;
 void main() {
   float d = texture(uTex, vUv).r;
   float w = max(fwidth(d) * 0.75, 1e-4);
@@ -172,14 +173,7 @@ void main() {
 )";
 
 // A soft dark disc on the ground.
-const char* kShadowFragment = R"(#version 300 es
-precision highp float;
-in vec3 vNormal;
-in vec3 vWorld;
-in vec2 vUv;
-in vec4 vColor;
-uniform vec4 uColor;
-out vec4 oColor;
+const char* kShadowFragment = R"(
 void main() {
   float r = length(vUv * 2.0 - 1.0);
   float a = 1.0 - smoothstep(0.35, 1.0, r);
@@ -189,7 +183,7 @@ void main() {
 )";
 
 // The sky: a vertical gradient behind everything.
-const char* kSkyVertex = R"(#version 300 es
+const char* kSkyVertex = R"(
 layout(location = 0) in vec3 aPos;
 out float vT;
 void main() {
@@ -197,12 +191,10 @@ void main() {
   gl_Position = vec4(aPos.xy, 0.9999, 1.0);
 }
 )";
-const char* kSkyFragment = R"(#version 300 es
-precision highp float;
+const char* kSkyFragment = R"(
 in float vT;
 uniform vec4 uTop;
 uniform vec4 uBottom;
-out vec4 oColor;
 void main() {
   float t = smoothstep(0.0, 1.0, vT);
   oColor = mix(uBottom, uTop, t);
@@ -210,7 +202,7 @@ void main() {
 )";
 
 // The UI: every quad and glyph carries its shape, fill and clip, drawn with smooth edges.
-const char* kUiVertex = R"(#version 300 es
+const char* kUiVertex = R"(
 layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aLocal;
 layout(location = 2) in vec2 aHalf;
@@ -244,7 +236,6 @@ void main() {
 // Three programs from one source: plain shapes (VARIANT 0), glyphs (1), stars, arrows and
 // icons (2), so the common case runs a short program.
 const char* kUiFragment = R"(
-precision highp float;
 in vec2 vPos;
 in vec2 vLocal;
 in vec2 vHalf;
@@ -255,7 +246,6 @@ in vec4 vClip;
 in vec2 vUv;
 uniform sampler2D uAtlas;
 uniform sampler2D uTex;
-out vec4 oColor;
 
 const float PI = 3.14159265;
 
@@ -284,18 +274,6 @@ float sdTriangle(vec2 p, vec2 p0, vec2 p1, vec2 p2) {
                    vec2(dot(pq1, pq1), s * (v1.x * e1.y - v1.y * e1.x))),
                vec2(dot(pq2, pq2), s * (v2.x * e2.y - v2.y * e2.x)));
   return -sqrt(d.x) * sign(d.y);
-}
-float sdStar(vec2 p, float r, float rf) {
-  const vec2 k1 = vec2(0.809016994375, -0.587785252292);
-  const vec2 k2 = vec2(-k1.x, k1.y);
-  p.x = abs(p.x);
-  p -= 2.0 * max(dot(k1, p), 0.0) * k1;
-  p -= 2.0 * max(dot(k2, p), 0.0) * k2;
-  p.x = abs(p.x);
-  p.y -= r;
-  vec2 ba = rf * vec2(-k1.y, k1.x) - vec2(0, 1);
-  float h = clamp(dot(p, ba) / dot(ba, ba), 0.0, r);
-  return length(p - ba * h) * sign(p.y * ba.x - p.x * ba.y);
 }
 float sdHeart(vec2 p) {
   p.x = abs(p.x);
@@ -506,9 +484,9 @@ void Locate(GpuProgram& p) {
   p.bottom = u("uBottom");
 }
 
-bool Build(GpuProgram& p, const char* vs, const char* fs, const char* name) {
+bool Build(GpuProgram& p, const std::string& vs, const std::string& fs, const char* name) {
   std::string error;
-  p.id = gl::MakeProgram(vs, fs, error);
+  p.id = gl::MakeProgram(vs.c_str(), fs.c_str(), error);
   if (!p.id) {
     Log::Error(std::string("Shader ") + name + " does not build: " + error);
     return false;
@@ -524,15 +502,17 @@ bool Shaders::Ensure() {
   if (g_set.generation == GpuDevice::Generation()) return g_set.ok;
   g_set = Set();
   g_set.generation = GpuDevice::Generation();
-  bool ok = Build(g_set.lit, kMeshVertex, kLitFragment, "lit");
-  ok = Build(g_set.unlit, kMeshVertex, kUnlitFragment, "unlit") && ok;
-  ok = Build(g_set.particle, kMeshVertex, kParticleFragment, "particle") && ok;
-  ok = Build(g_set.text, kMeshVertex, kTextFragment, "text") && ok;
-  ok = Build(g_set.shadow, kMeshVertex, kShadowFragment, "shadow") && ok;
-  ok = Build(g_set.sky, kSkyVertex, kSkyFragment, "sky") && ok;
+  const std::string mesh = VertexSource(kMeshVertex);
+  bool ok = Build(g_set.lit, mesh, FragmentSource({kMeshInputs, kLitFragment}), "lit");
+  ok = Build(g_set.unlit, mesh, FragmentSource({kMeshInputs, kUnlitFragment}), "unlit") && ok;
+  ok = Build(g_set.particle, mesh, FragmentSource({kMeshInputs, kStarDistance, kParticleFragment}), "particle") && ok;
+  ok = Build(g_set.text, mesh, FragmentSource({kMeshInputs, kTextFragment}), "text") && ok;
+  ok = Build(g_set.shadow, mesh, FragmentSource({kMeshInputs, kShadowFragment}), "shadow") && ok;
+  ok = Build(g_set.sky, VertexSource(kSkyVertex), FragmentSource({kSkyFragment}), "sky") && ok;
+  const std::string ui = VertexSource(kUiVertex);
   for (int v = 0; v < 3; ++v) {
-    std::string fs = "#version 300 es\n#define VARIANT " + std::to_string(v) + "\n" + kUiFragment;
-    ok = Build(g_set.ui[v], kUiVertex, fs.c_str(), "ui") && ok;
+    std::string variant = "#define VARIANT " + std::to_string(v) + "\n";
+    ok = Build(g_set.ui[v], ui, FragmentSource({variant, kStarDistance, kUiFragment}), "ui") && ok;
   }
   g_set.ok = ok;
   return ok;
