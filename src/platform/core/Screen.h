@@ -1,5 +1,6 @@
 #pragma once
-// The size of the screen (window or offscreen surface) in pixels.
+// The size of the screen in pixels: the game's portrait view inside the window or offscreen
+// surface (see platform/render/ScreenView.h).
 
 namespace ib {
 

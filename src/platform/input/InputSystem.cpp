@@ -7,20 +7,18 @@
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
 #include "platform/core/Plugins.h"
-#include "platform/core/Screen.h"
 #include "platform/input/Input.h"
+#include "platform/render/ScreenView.h"
 #include "platform/ui/EventSystem.h"
 
 namespace ib {
 
 IB_PLUGIN(Input, 5) {
-  // The screen is the window's size even when nothing is drawn, so a --no-render run lays its
-  // widgets out (and a script's screen points land) as a windowed run would; the renderer takes
-  // over with its surface's real size.
-  if (options.windowWidth > 0 && options.windowHeight > 0) {
-    Screen::width = options.windowWidth;
-    Screen::height = options.windowHeight;
-  }
+  // The view is fitted in a window of the size asked for even when nothing is drawn, so a
+  // --no-render run lays its widgets out (and a script's screen points land) as a windowed run
+  // would; the renderer takes over with its surface's real size.
+  if (options.windowWidth > 0 && options.windowHeight > 0)
+    ScreenView::Configure(options.windowWidth, options.windowHeight);
   auto* input = engine.AddSystem(std::make_unique<InputSystem>(&engine));
   if (!options.script.empty()) input->LoadScript(options.script);
 }
@@ -73,16 +71,33 @@ void InputSystem::SetKey(KeyCode key, bool down) {
   }
 }
 
-glm::vec2 InputSystem::MouseToPixels(unsigned windowId, int x, int y) const {
+bool InputSystem::MouseToView(unsigned windowId, int x, int y, glm::vec2& view) const {
   glm::vec2 p(static_cast<float>(x), static_cast<float>(y));
-  if (!SDL_WasInit(SDL_INIT_VIDEO)) return p;
-  SDL_Window* w = SDL_GetWindowFromID(windowId);
+  SDL_Window* w = SDL_WasInit(SDL_INIT_VIDEO) ? SDL_GetWindowFromID(windowId) : nullptr;
   int ww = 0, wh = 0;
   if (w) SDL_GetWindowSize(w, &ww, &wh);
   // Window points to drawable pixels (they differ on high-density screens).
   if (ww > 0 && wh > 0)
-    p *= glm::vec2(static_cast<float>(Screen::width) / ww, static_cast<float>(Screen::height) / wh);
-  return p;
+    p *= glm::vec2(ScreenView::windowSize()) / glm::vec2(static_cast<float>(ww), static_cast<float>(wh));
+  return ScreenView::WindowToView(p, view);
+}
+
+void InputSystem::QueueInView(const TouchEvent& e, bool inView) {
+  // A finger that goes down on a bar beside the view touches nothing; one that slides onto a
+  // bar is held at the view's edge, so its stroke or drag goes on and it still lifts.
+  if (e.type == TouchEventType::Down && !inView) return;
+  Queue(e);
+}
+
+void InputSystem::FitView(glm::ivec2 window) {
+  const glm::vec2 before(ScreenView::view().size);
+  ScreenView::SetWindowSize(window);
+  const glm::vec2 factor = glm::vec2(ScreenView::view().size) / before;
+  if (factor == glm::vec2(1.0f)) return;
+  // The game's view only grew or shrank: a finger held on it stays on the same spot of it.
+  tracker_.Rescale(factor);
+  mouse_ *= factor;
+  lastTouchPosition_ *= factor;
 }
 
 void InputSystem::HandleSdlEvent(const SDL_Event& ev) { sdlEvents_.push_back(ev); }
@@ -107,10 +122,7 @@ void InputSystem::ProcessSdlEvent(const SDL_Event& ev) {
           int w = ev.window.data1, h = ev.window.data2;
           SDL_Window* win = SDL_WasInit(SDL_INIT_VIDEO) ? SDL_GetWindowFromID(ev.window.windowID) : nullptr;
           if (win && (SDL_GetWindowFlags(win) & SDL_WINDOW_OPENGL)) SDL_GL_GetDrawableSize(win, &w, &h);
-          if (w > 0 && h > 0) {
-            Screen::width = w;
-            Screen::height = h;
-          }
+          if (w > 0 && h > 0) FitView({w, h});
           break;
         }
         case SDL_WINDOWEVENT_MINIMIZED:
@@ -129,20 +141,23 @@ void InputSystem::ProcessSdlEvent(const SDL_Event& ev) {
           break;
       }
       break;
-    case SDL_MOUSEMOTION:
+    case SDL_MOUSEMOTION: {
       if (ev.motion.which == SDL_TOUCH_MOUSEID) break;  // made up by SDL from a real touch
-      mouse_ = MouseToPixels(ev.motion.windowID, ev.motion.x, ev.motion.y);
-      mouseKnown_ = mouseInside_ = true;
+      bool inView = MouseToView(ev.motion.windowID, ev.motion.x, ev.motion.y, mouse_);
+      mouseKnown_ = true;
+      mouseInside_ = inView;
       if (ev.motion.state & SDL_BUTTON_LMASK) Queue({kMouseKey, TouchEventType::Move, mouse_});
       break;
+    }
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
       if (ev.button.which == SDL_TOUCH_MOUSEID) break;
       bool down = ev.type == SDL_MOUSEBUTTONDOWN;
-      mouse_ = MouseToPixels(ev.button.windowID, ev.button.x, ev.button.y);
-      mouseKnown_ = mouseInside_ = true;
+      bool inView = MouseToView(ev.button.windowID, ev.button.x, ev.button.y, mouse_);
+      mouseKnown_ = true;
+      mouseInside_ = inView;
       if (ev.button.button == SDL_BUTTON_LEFT) {
-        Queue({kMouseKey, down ? TouchEventType::Down : TouchEventType::Up, mouse_});
+        QueueInView({kMouseKey, down ? TouchEventType::Down : TouchEventType::Up, mouse_}, inView);
       } else if (ev.button.button == SDL_BUTTON_RIGHT || ev.button.button == SDL_BUTTON_MIDDLE) {
         std::size_t b = ev.button.button == SDL_BUTTON_RIGHT ? 1 : 2;
         bool& held = b == 1 ? rightHeld_ : middleHeld_;
@@ -165,12 +180,14 @@ void InputSystem::ProcessSdlEvent(const SDL_Event& ev) {
       if (ev.tfinger.touchId == SDL_MOUSE_TOUCHID) break;  // made up by SDL from the mouse
       TouchKey key{TouchSource::SdlTouch, static_cast<std::int64_t>(ev.tfinger.touchId),
                    static_cast<std::int64_t>(ev.tfinger.fingerId)};
-      glm::vec2 p(ev.tfinger.x * static_cast<float>(Screen::width),
-                  ev.tfinger.y * static_cast<float>(Screen::height));
+      // SDL gives fingers in fractions of the window.
+      glm::vec2 p(0.0f);
+      bool inView = ScreenView::WindowToView(
+          glm::vec2(ev.tfinger.x, ev.tfinger.y) * glm::vec2(ScreenView::windowSize()), p);
       TouchEventType type = ev.type == SDL_FINGERDOWN ? TouchEventType::Down
                             : ev.type == SDL_FINGERUP ? TouchEventType::Up
                                                       : TouchEventType::Move;
-      Queue({key, type, p});
+      QueueInView({key, type, p}, inView);
       break;
     }
     case SDL_KEYDOWN:

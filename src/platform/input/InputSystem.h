@@ -4,9 +4,13 @@
 // the bot's injected touches, turns the touch queue into the frame's touches, refreshes the
 // Input facade and hands the pointers to the UI's event system.
 //
-// SDL also brings the window's size (Screen), the request to quit (Application::Quit) and the
-// application going to the background or being minimised and coming back
-// (Engine::SetApplicationPaused): while paused, touches are canceled and new ones dropped.
+// SDL's points are window pixels; they are mapped into the game's view (ScreenView) before they
+// become touches: a finger that goes down on the bars beside the view is dropped, one that
+// slides onto them is held at the view's edge. SDL also brings the window's size (the view is
+// fitted to it again and Screen takes the view's size), the request to quit
+// (Application::Quit) and the application going to the background or being minimised and
+// coming back (Engine::SetApplicationPaused): while paused, touches are canceled and new ones
+// dropped.
 // The left mouse button is finger 0; a real touch screen's fingers come as themselves.
 //
 // The bot drives the game through the same queue:
@@ -76,7 +80,11 @@ class InputSystem : public EngineSystem, public InputScheduler {
   void SetPaused(bool paused);
   void SetKey(KeyCode key, bool down);
   void PublishState();
-  glm::vec2 MouseToPixels(unsigned windowId, int x, int y) const;
+  // A mouse point in the view's pixels; false when it lies on a bar beside the view.
+  bool MouseToView(unsigned windowId, int x, int y, glm::vec2& view) const;
+  void QueueInView(const TouchEvent& e, bool inView);
+  // Fits the view to the window's new size; what is held keeps its place in the view.
+  void FitView(glm::ivec2 window);
   bool Paused() const;
 
   Engine* engine_;

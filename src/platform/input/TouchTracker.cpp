@@ -28,6 +28,15 @@ bool TouchTracker::SourceOf(int fingerId, TouchSource& out) const {
   return false;
 }
 
+void TouchTracker::Rescale(glm::vec2 factor) {
+  for (Active& a : active_) {
+    a.touch.position *= factor;
+    a.lastFramePosition *= factor;
+  }
+  for (TouchEvent& e : queue_) e.position *= factor;
+  for (Touch& t : touches_) t.position *= factor;
+}
+
 void TouchTracker::Advance(bool paused) {
   // Touches that ended last frame are gone; the others start the frame where they were.
   std::erase_if(active_, [](const Active& a) { return a.ended; });

@@ -40,6 +40,9 @@ class TouchTracker {
   // queued events are dropped.
   void Advance(bool paused);
   const std::vector<Touch>& touches() const { return touches_; }
+  // The view changed size: held fingers and queued events keep their places in it (their
+  // positions scale by factor), so a stroke goes on from where it was.
+  void Rescale(glm::vec2 factor);
   // The source of the touch with this finger id.
   bool SourceOf(int fingerId, TouchSource& out) const;
   std::size_t queued() const { return queue_.size(); }

@@ -2,9 +2,10 @@
 // A camera: perspective or orthographic, looking along its node's +Z with +X to the right and
 // +Y up. It renders to the screen (into its viewport rectangle) or into a render texture.
 //
-// Coordinates: screen points are pixels with the origin at the top left of the screen (x to
-// the right, y down) and z the distance in front of the camera along its forward axis;
-// viewport points are the same with the camera's rectangle spanning 0..1 (0,0 top left).
+// Coordinates: screen points are pixels with the origin at the top left of the screen (the
+// game's view, x to the right, y down) and z the distance in front of the camera along its
+// forward axis; viewport points are the same with the camera's rectangle spanning 0..1
+// (0,0 top left).
 // A camera rendering into a texture measures its screen in that texture's pixels.
 
 #include <glm/glm.hpp>

@@ -54,4 +54,11 @@ GLuint MakeProgram(const char* vertexSource, const char* fragmentSource, std::st
   return p;
 }
 
+void DrawInto(const ViewRect& rect, glm::ivec2 surface) {
+  const GLint y = surface.y - rect.position.y - rect.size.y;
+  glViewport(rect.position.x, y, rect.size.x, rect.size.y);
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(rect.position.x, y, rect.size.x, rect.size.y);
+}
+
 }  // namespace ib::gl

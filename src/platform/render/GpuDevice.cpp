@@ -143,7 +143,25 @@ glm::ivec2 GpuDevice::DrawableSize() const {
 void GpuDevice::Resize(int width, int height) {
   int w = 0, h = 0;
   SDL_GetWindowSize(window_, &w, &h);
-  if (w != width || h != height) SDL_SetWindowSize(window_, width, height);
+  if (w == width && h == height) return;
+  if (!offscreen_) {
+    SDL_SetWindowSize(window_, width, height);
+    return;
+  }
+  // SDL's offscreen surface keeps the size it was made with, whatever the window is told: a new
+  // window brings a surface of the new size, and the context (with everything made in it) moves
+  // over to it.
+  SDL_Window* resized =
+      SDL_CreateWindow(SDL_GetWindowTitle(window_), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                       height, SDL_GetWindowFlags(window_) & SDL_WINDOW_OPENGL);
+  if (!resized || SDL_GL_MakeCurrent(resized, context_) != 0) {
+    Log::Warning(std::string("The offscreen surface could not be resized: ") + SDL_GetError());
+    if (resized) SDL_DestroyWindow(resized);
+    SDL_GL_MakeCurrent(window_, context_);
+    return;
+  }
+  SDL_DestroyWindow(window_);
+  window_ = resized;
 }
 
 void GpuDevice::Swap() { SDL_GL_SwapWindow(window_); }

@@ -6,7 +6,6 @@
 
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
-#include "platform/core/Screen.h"
 #include "platform/core/Time.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Font.h"
@@ -14,6 +13,7 @@
 #include "platform/render/GpuDevice.h"
 #include "platform/render/Material.h"
 #include "platform/render/SceneRenderer.h"
+#include "platform/render/ScreenView.h"
 #include "platform/render/Shaders.h"
 #include "platform/render/TubeMesh.h"
 #include "platform/render/UiRenderer.h"
@@ -37,11 +37,9 @@ RenderSystem::RenderSystem(const RunOptions& options)
     device_ = nullptr;
     return;
   }
+  ScreenView::Configure(o.width, o.height);
   glm::ivec2 size = device_->DrawableSize();
-  if (size.x > 0 && size.y > 0) {
-    Screen::width = size.x;
-    Screen::height = size.y;
-  }
+  if (size.x > 0 && size.y > 0) ScreenView::SetWindowSize(size);
 }
 
 RenderSystem::~RenderSystem() {
@@ -65,10 +63,11 @@ void RenderSystem::RequestScreenshot(const std::string& path) { pending_.push_ba
 
 void RenderSystem::DrawFrame() {
   if (!device_) return;
-  glm::ivec2 size = device_->DrawableSize();
-  if (size.x <= 0 || size.y <= 0) return;
-  Screen::width = size.x;
-  Screen::height = size.y;
+  const glm::ivec2 window = device_->DrawableSize();
+  if (window.x <= 0 || window.y <= 0) return;
+  // The window may have changed size since the input saw it (or without telling it).
+  ScreenView::SetWindowSize(window);
+  const ViewRect view = ScreenView::view();
 
   // Tubes filled this frame build their meshes before anything is drawn.
   const std::vector<TubeMesh*> tubes = TubeMesh::All();
@@ -80,18 +79,23 @@ void RenderSystem::DrawFrame() {
   }
   std::stable_sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
   for (Camera* c : cams) {
-    if (c->targetTexture()) SceneRenderer::RenderCamera(*c, size);
+    if (c->targetTexture()) SceneRenderer::RenderCamera(*c, view, window);
   }
+  // The bars beside the view are black; the view starts dark grey under its cameras.
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  glViewport(0, 0, size.x, size.y);
+  glViewport(0, 0, window.x, window.y);
   glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
-  glClearColor(0.12f, 0.12f, 0.16f, 1.0f);
+  glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+  gl::DrawInto(view, window);
+  glClearColor(0.12f, 0.12f, 0.16f, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glDisable(GL_SCISSOR_TEST);
   for (Camera* c : cams) {
-    if (!c->targetTexture()) SceneRenderer::RenderCamera(*c, size);
+    if (!c->targetTexture()) SceneRenderer::RenderCamera(*c, view, window);
   }
-  UiRenderer::DrawSources(size);
+  UiRenderer::DrawSources(view, window);
   ++framesDrawn_;
   if (GLenum e = glGetError(); e != GL_NO_ERROR && !reportedGlError_) {
     reportedGlError_ = true;
@@ -155,10 +159,9 @@ IB_PLUGIN(Render, 50) {
   std::string materials = Application::contentPath + "/materials.json";
   std::error_code ec;
   if (std::filesystem::exists(materials, ec)) MaterialLibrary::LoadFile(materials);
-  // Without a GPU the screen is still the size asked for, so layouts and projections match a
+  // Without a GPU the window is still the size asked for, so layouts and projections match a
   // rendered run.
-  Screen::width = std::max(1, options.windowWidth);
-  Screen::height = std::max(1, options.windowHeight);
+  ScreenView::Configure(options.windowWidth, options.windowHeight);
   if (options.noRender) {
     if (!options.screenshots.empty()) Log::Warning("--screenshot: no picture can be taken with --no-render");
     return;

@@ -152,31 +152,30 @@ CameraView SceneRenderer::ViewOf(const Camera& cam) {
   return v;
 }
 
-void SceneRenderer::RenderCamera(Camera& cam, const glm::ivec2& screen) {
+void SceneRenderer::RenderCamera(Camera& cam, const ViewRect& view, glm::ivec2 window) {
   g_drawCalls = 0;
   if (!GpuDevice::Ready() || !Shaders::Ensure()) return;
   RenderTexture* target = cam.targetTexture();
-  int vx = 0, vy = 0, vw = 0, vh = 0;
+  // The camera's rectangle of its texture, or of the view.
+  ViewRect area = view;
+  glm::ivec2 surface = window;
   if (target) {
     target->BeginRender();
-    vw = static_cast<int>(static_cast<float>(target->width()) * cam.rect.z);
-    vh = static_cast<int>(static_cast<float>(target->height()) * cam.rect.w);
-    vx = static_cast<int>(static_cast<float>(target->width()) * cam.rect.x);
-    vy = target->height() - vh - static_cast<int>(static_cast<float>(target->height()) * cam.rect.y);
+    surface = {target->width(), target->height()};
+    area = {{0, 0}, surface};
   } else {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    vw = static_cast<int>(static_cast<float>(screen.x) * cam.rect.z);
-    vh = static_cast<int>(static_cast<float>(screen.y) * cam.rect.w);
-    vx = static_cast<int>(static_cast<float>(screen.x) * cam.rect.x);
-    vy = screen.y - vh - static_cast<int>(static_cast<float>(screen.y) * cam.rect.y);
   }
-  if (vw <= 0 || vh <= 0) {
+  const glm::vec2 full(area.size);
+  ViewRect r;
+  r.size = {static_cast<int>(full.x * cam.rect.z), static_cast<int>(full.y * cam.rect.w)};
+  r.position = area.position +
+               glm::ivec2(static_cast<int>(full.x * cam.rect.x), static_cast<int>(full.y * cam.rect.y));
+  if (r.size.x <= 0 || r.size.y <= 0) {
     if (target) target->EndRender();
     return;
   }
-  glViewport(vx, vy, vw, vh);
-  glEnable(GL_SCISSOR_TEST);
-  glScissor(vx, vy, vw, vh);
+  gl::DrawInto(r, surface);
   glDepthMask(GL_TRUE);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   switch (cam.clearFlags) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/render/Renderer.h"
+#include "platform/render/ScreenView.h"
 
 namespace ib {
 
@@ -13,8 +14,9 @@ class Camera;
 
 class SceneRenderer {
  public:
-  // Draws the camera into its texture, or into its rectangle of a screen of this size.
-  static void RenderCamera(Camera& camera, const glm::ivec2& screenSize);
+  // Draws the camera into its texture, or into its rectangle of the game's view (which lies at
+  // view in a window of this size).
+  static void RenderCamera(Camera& camera, const ViewRect& view, glm::ivec2 window);
   // The view of a camera (also for tests).
   static CameraView ViewOf(const Camera& camera);
   // How many draw calls the last camera made (tests and benchmarks).

@@ -505,7 +505,9 @@ bool Shaders::Ensure() {
   const std::string mesh = VertexSource(kMeshVertex);
   bool ok = Build(g_set.lit, mesh, FragmentSource({kMeshInputs, kLitFragment}), "lit");
   ok = Build(g_set.unlit, mesh, FragmentSource({kMeshInputs, kUnlitFragment}), "unlit") && ok;
-  ok = Build(g_set.particle, mesh, FragmentSource({kMeshInputs, kStarDistance, kParticleFragment}), "particle") && ok;
+  ok = Build(g_set.particle, mesh, FragmentSource({kMeshInputs, kStarDistance, kParticleFragment}),
+             "particle") &&
+       ok;
   ok = Build(g_set.text, mesh, FragmentSource({kMeshInputs, kTextFragment}), "text") && ok;
   ok = Build(g_set.shadow, mesh, FragmentSource({kMeshInputs, kShadowFragment}), "shadow") && ok;
   ok = Build(g_set.sky, VertexSource(kSkyVertex), FragmentSource({kSkyFragment}), "sky") && ok;

@@ -87,7 +87,9 @@ int BuildTube(const TubeShape& shape, Mesh& out) {
   // on a plain ring and a cap, the next starts on a plain ring and a cap. The two caps make
   // the corner round, as a thick brush draws it. Gentler turns keep a mitre (at most sqrt(2)
   // radii at a right angle).
-  auto splitsAt = [&](std::size_t i) { return i > 0 && i + 1 < n && glm::dot(segDir[i - 1], segDir[i]) < 0.0f; };
+  auto splitsAt = [&](std::size_t i) {
+    return i > 0 && i + 1 < n && glm::dot(segDir[i - 1], segDir[i]) < 0.0f;
+  };
   std::size_t splits = 0;
   for (std::size_t i = 1; i + 1 < n; ++i) splits += splitsAt(i) ? 1 : 0;
 

@@ -157,14 +157,14 @@ void PushGlyphs(Batch& b, const UiText& t, const std::vector<GlyphQuad>& glyphs,
 
 }  // namespace
 
-void UiRenderer::Draw(const UiDrawList& list, const glm::ivec2& screen) {
+void UiRenderer::Draw(const UiDrawList& list, const ViewRect& view, glm::ivec2 window) {
   if (!GpuDevice::Ready() || !Shaders::Ensure() || list.items.empty()) return;
   Batch& b = TheBatch();
   Setup(b);
   b.variant = -1;
-  b.screen = glm::vec2(screen);
+  b.screen = glm::vec2(view.size);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  glViewport(0, 0, screen.x, screen.y);
+  gl::DrawInto(view, window);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
@@ -206,18 +206,19 @@ void UiRenderer::Draw(const UiDrawList& list, const glm::ivec2& screen) {
   glBindTexture(GL_TEXTURE_2D, 0);
   glActiveTexture(GL_TEXTURE0);
   glDisable(GL_BLEND);
+  glDisable(GL_SCISSOR_TEST);
   glEnable(GL_DEPTH_TEST);
   glBindVertexArray(0);
 }
 
-void UiRenderer::DrawSources(const glm::ivec2& screen) {
+void UiRenderer::DrawSources(const ViewRect& view, glm::ivec2 window) {
   static UiDrawList list;
   // A source may register another while building; walk a copy.
   const std::vector<UiSource*> sources = UiSources::All();
   for (UiSource* s : sources) {
     list.Clear();
-    s->BuildDrawList(list, screen.x, screen.y);
-    Draw(list, screen);
+    s->BuildDrawList(list, view.size.x, view.size.y);
+    Draw(list, view, window);
   }
 }
 

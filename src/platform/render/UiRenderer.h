@@ -5,16 +5,18 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/render/ScreenView.h"
 #include "platform/render/UiDrawList.h"
 
 namespace ib {
 
 class UiRenderer {
  public:
-  // Draws the list over a screen of this size (pixels, origin top left).
-  static void Draw(const UiDrawList& list, const glm::ivec2& screenSize);
+  // Draws the list (view pixels, origin top left) over the game's view, which lies at view in
+  // a window of this size.
+  static void Draw(const UiDrawList& list, const ViewRect& view, glm::ivec2 window);
   // Asks every UI source for its list and draws them in order.
-  static void DrawSources(const glm::ivec2& screenSize);
+  static void DrawSources(const ViewRect& view, glm::ivec2 window);
 };
 
 }  // namespace ib

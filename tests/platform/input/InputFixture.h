@@ -13,6 +13,7 @@
 #include "platform/core/Screen.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputSystem.h"
+#include "platform/render/ScreenView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiFactory.h"
@@ -34,8 +35,7 @@ inline std::string DescribeTouches(const std::vector<Touch>& touches) {
 class InputTest : public EngineTest {
  protected:
   InputTest() {
-    Screen::width = 720;
-    Screen::height = 1280;
+    ScreenView::Configure(720, 1280);
     InputScriptPlayer::ResetFailure();
     Build();
   }
@@ -43,6 +43,7 @@ class InputTest : public EngineTest {
     engine.reset();
     InputScriptPlayer::ResetFailure();
     Application::quitRequested = false;
+    ScreenView::Configure(720, 1280);
   }
   void Build() {
     clicks = 0;

@@ -17,8 +17,7 @@ class InputPluginTest : public test::EngineTest {
     engine.reset();
     InputScriptPlayer::ResetFailure();
     Application::quitRequested = false;
-    Screen::width = 720;
-    Screen::height = 1280;
+    ScreenView::Configure(720, 1280);
   }
   RunOptions Options(const std::string& script) {
     RunOptions o;

@@ -11,6 +11,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Picture.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/render/UiDrawList.h"
 
 namespace ib::test {
 
@@ -58,6 +59,15 @@ class RenderTest : public EngineTest {
   int width = 160;
   int height = 240;
   RenderSystem* render = nullptr;
+};
+
+// A UI source that hands over a fixed list.
+class FixedUi : public UiSource {
+ public:
+  FixedUi() { UiSources::Add(this); }
+  ~FixedUi() override { UiSources::Remove(this); }
+  void BuildDrawList(UiDrawList& l, int, int) override { l.items = list.items; }
+  UiDrawList list;
 };
 
 // Colours compared channel by channel within a tolerance (0..1).

@@ -19,15 +19,6 @@
 namespace ib::test {
 namespace {
 
-// A UI source that hands over a fixed list.
-class FixedUi : public UiSource {
- public:
-  FixedUi() { UiSources::Add(this); }
-  ~FixedUi() override { UiSources::Remove(this); }
-  void BuildDrawList(UiDrawList& l, int, int) override { l.items = list.items; }
-  UiDrawList list;
-};
-
 int CountNear(const Picture& img, const glm::vec4& color, glm::ivec4 box, float tol = 0.08f) {
   int n = 0;
   for (int y = box.y; y < box.w; ++y) {

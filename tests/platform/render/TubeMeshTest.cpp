@@ -1,11 +1,11 @@
 // The tube built along a stroke: its size, closed ends, bounds, and what it does with odd
 // point lists (one point, none, not-a-number points).
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
-
-#include <gtest/gtest.h>
 
 #include "MeshChecks.h"
 #include "TestEngine.h"
@@ -26,7 +26,8 @@ std::vector<glm::vec3> Wave(int n) {
   return p;
 }
 
-Mesh Build(const std::vector<glm::vec3>& pts, float radius = 0.1f, TubeCaps caps = TubeCaps::BOTH, int* dropped = nullptr) {
+Mesh Build(const std::vector<glm::vec3>& pts, float radius = 0.1f, TubeCaps caps = TubeCaps::BOTH,
+           int* dropped = nullptr) {
   TubeShape s;
   s.points = pts.data();
   s.count = pts.size();
@@ -140,7 +141,9 @@ struct ExtentCase {
 // out from the stroke much further than the radius, however sharply the stroke turns.
 TEST(TubeMesh, SharpTurnsGrowNoBlades) {
   const std::vector<ExtentCase> cases = {
-      {"zig-zag", {{0, 0, 0}, {1, 0, 0}, {0.2f, 0.05f, 0}, {1, 0.1f, 0}, {0.2f, 0.15f, 0}, {1, 0.2f, 0}}, 0.1f},
+      {"zig-zag",
+       {{0, 0, 0}, {1, 0, 0}, {0.2f, 0.05f, 0}, {1, 0.1f, 0}, {0.2f, 0.15f, 0}, {1, 0.2f, 0}},
+       0.1f},
       {"doubles back", {{0, 0, 0}, {1, 0, 0}, {0.2f, 0.01f, 0}, {1, 1, 0}, {1, 2, 0}}, 0.05f},
       {"hairpin in depth", {{0, 0, 0}, {0, 0, 1}, {0.02f, 0.01f, 0.1f}}, 0.1f},
       {"scribble", Scribble(), 0.15f},
@@ -238,8 +241,10 @@ TEST(TubeMesh, SideAndCapsTakeTheirUvRectangles) {
   BuildTube(s, m);
   int inCap = 0;
   for (auto& v : m.vertices) {
-    bool side = v.uv.x >= 0.5f - 1e-5f && v.uv.y >= 0.5f - 1e-5f && v.uv.x <= 1.0f + 1e-5f && v.uv.y <= 1.0f + 1e-5f;
-    bool cap = v.uv.x >= -1e-5f && v.uv.y >= -1e-5f && v.uv.x <= 1.0f / 3.0f + 1e-5f && v.uv.y <= 1.0f / 3.0f + 1e-5f;
+    bool side =
+        v.uv.x >= 0.5f - 1e-5f && v.uv.y >= 0.5f - 1e-5f && v.uv.x <= 1.0f + 1e-5f && v.uv.y <= 1.0f + 1e-5f;
+    bool cap = v.uv.x >= -1e-5f && v.uv.y >= -1e-5f && v.uv.x <= 1.0f / 3.0f + 1e-5f &&
+               v.uv.y <= 1.0f / 3.0f + 1e-5f;
     EXPECT_TRUE(side || cap) << v.uv.x << "," << v.uv.y;
     if (cap) ++inCap;
   }
