@@ -2,7 +2,6 @@
 // strokes drawn on it and the touches in register, and every button stays on screen.
 
 #include <SDL2/SDL_events.h>
-
 #include <gtest/gtest.h>
 
 #include "GameScenario.h"
@@ -39,7 +38,8 @@ class ResizeScenario : public GameScenario {
   // Moves the finger to a point of the card over some frames.
   void MoveOnCard(glm::vec2 from, glm::vec2 to, int frames) {
     for (int k = 1; k <= frames; ++k) {
-      input()->TouchMove(PanelPoint(from + (to - from) * (static_cast<float>(k) / static_cast<float>(frames))));
+      input()->TouchMove(
+          PanelPoint(from + (to - from) * (static_cast<float>(k) / static_cast<float>(frames))));
       RunFrames(1);
     }
   }
@@ -134,7 +134,8 @@ TEST_F(ResizeScenario, ATapOnTheBarsBesideTheViewDrawsNothing) {
   };
   const glm::vec2 card = PanelPoint({0.5f, 0.5f}) + glm::vec2(ScreenView::view().position);
   mouse(SDL_MOUSEBUTTONDOWN, 100, static_cast<int>(card.y));
-  for (int x = 150; x <= static_cast<int>(card.x); x += 50) mouse(SDL_MOUSEMOTION, x, static_cast<int>(card.y));
+  for (int x = 150; x <= static_cast<int>(card.x); x += 50)
+    mouse(SDL_MOUSEMOTION, x, static_cast<int>(card.y));
   mouse(SDL_MOUSEBUTTONUP, static_cast<int>(card.x), static_cast<int>(card.y));
   RunFrames(3);
   EXPECT_TRUE(Parts().empty());

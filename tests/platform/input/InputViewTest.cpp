@@ -106,5 +106,24 @@ TEST_F(InputTest, WindowPixelsBecomeViewPixelsAndTheBarsTouchNothing) {
   EXPECT_EQ(Input::GetTouch(0).position, glm::vec2(30, 40));
 }
 
+TEST_F(InputTest, AFingerHeldThroughAResizeKeepsItsPlaceInTheView) {
+  input->HandleSdlEvent(MouseButton(SDL_MOUSEBUTTONDOWN, 360, 320));
+  RunFrames(1);
+  ASSERT_EQ(Input::touchCount(), 1);
+  // The window turns landscape while the finger is held still: it stays at the same fraction
+  // of the (smaller) view, and has not moved for the game.
+  input->HandleSdlEvent(Window(SDL_WINDOWEVENT_SIZE_CHANGED, 1000, 700));
+  RunFrames(1);
+  ASSERT_EQ(Input::touchCount(), 1);
+  EXPECT_NEAR(Input::GetTouch(0).position.x, 197.0f, 0.01f);
+  EXPECT_NEAR(Input::GetTouch(0).position.y, 175.0f, 0.01f);
+  EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Stationary);
+  input->HandleSdlEvent(MouseMotion(520, 175, true));
+  RunFrames(1);
+  EXPECT_EQ(Input::GetTouch(0).position, glm::vec2(217, 175));
+  EXPECT_NEAR(Input::GetTouch(0).deltaPosition.x, 20.0f, 1e-3f);
+  EXPECT_NEAR(Input::GetTouch(0).deltaPosition.y, 0.0f, 1e-3f);
+}
+
 }  // namespace
 }  // namespace ib
