@@ -210,7 +210,7 @@ int BuildTube(const TubeShape& shape, Mesh& out) {
     }
     follow(tangent);
     ring(p, r, vCoord, bend, widen);
-    if (i == 0) ends.insert(ends.begin(), {p, -tangent, across, other, r, false});
+    if (i == 0) ends.push_back({p, -tangent, across, other, r, false});
     if (i + 1 == n) ends.push_back({p, tangent, across, other, r, true});
   }
   if (!capStart) ends.erase(ends.begin());
