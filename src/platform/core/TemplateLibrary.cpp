@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "platform/core/Clone.h"
+#include "platform/core/ContentFailure.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/NodeLoader.h"
@@ -55,28 +56,25 @@ std::vector<std::string> TemplateLibrary::Names() const {
 const Node* TemplateLibrary::Get(const std::string& name) {
   auto it = entries_.find(name);
   if (it == entries_.end()) {
-    Log::Error("No template named " + name);
+    ContentFailure::Report("No template named " + name + " (no " + name + ".json in the template folders)");
     return nullptr;
   }
   Entry& e = it->second;
   if (e.root) return e.root.get();
   if (e.failed) return nullptr;
-  if (e.loading) {
-    std::string msg = e.file + ": the template " + name + " contains itself";
+  // The template is needed and cannot be built: the game cannot go on without it.
+  auto fail = [&](const std::string& msg) -> const Node* {
+    e.loading = false;
+    e.failed = true;
     problems_.push_back(msg);
-    Log::Error(msg);
+    ContentFailure::Report(msg);
     return nullptr;
-  }
+  };
+  if (e.loading) return fail(e.file + ": the template " + name + " contains itself");
   e.loading = true;
   nlohmann::json j;
   std::string err;
-  if (!ReadJsonFile(e.file, j, err)) {
-    e.loading = false;
-    e.failed = true;
-    problems_.push_back(err);
-    Log::Error(err);
-    return nullptr;
-  }
+  if (!ReadJsonFile(e.file, j, err)) return fail(err);
   NodeLoader loader(this, e.file);
   LoadResult r = loader.LoadTree(j);
   e.loading = false;
@@ -85,12 +83,11 @@ const Node* TemplateLibrary::Get(const std::string& name) {
     Log::Warning(w);
   }
   if (!r.ok() || r.roots.empty()) {
-    for (auto& m : r.errors) {
-      problems_.push_back(m);
-      Log::Error(m);
-    }
-    e.failed = true;
-    return nullptr;
+    // One line for the file: its first problem, and how many more there are.
+    if (r.errors.empty()) return fail(e.file + ": holds no node tree");
+    for (std::size_t i = 1; i < r.errors.size(); ++i) problems_.push_back(r.errors[i]);
+    const std::size_t more = r.errors.size() - 1;
+    return fail(r.errors.front() + (more > 0 ? " (and " + std::to_string(more) + " more problems)" : ""));
   }
   e.root = std::move(r.roots.front());
   return e.root.get();
