@@ -52,7 +52,7 @@ Draw a hero, send it into the level, beat the stickmen.
   --no-render              no rendering at all (pure game logic)
   --data-dir DIR           where progress lives (default $XDG_DATA_HOME/inkbrawl,
                            else ~/.local/share/inkbrawl)
-  --window WxH             window size (default 720x1280)
+  --window WxH             window size, each side 64 to 8192 (default 720x1280)
   --seed N                 seed of the game's random generator (default 1)
   --fixed-dt S             seconds per frame in headless runs, 0.0001 to 1 (default 1/60)
   --frames N               quit after N frames

@@ -1,6 +1,9 @@
 #include "platform/core/JsonFields.h"
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdint>
 
 #include "platform/core/Node.h"
 
@@ -46,10 +49,18 @@ void JsonFieldReader::Visit(const char* name, int& v) {
   std::string w;
   const json* j = Next(name, w);
   if (!j || j->is_null()) return;
-  if (j->is_number_integer()) {
-    v = j->get<int>();
-  } else if (j->is_number()) {
-    v = static_cast<int>(j->get<double>());
+  if (j->is_number()) {
+    // A number past int would be cut to its low bits (or worse, from a float): refused.
+    const double d = j->is_number_float() ? j->get<double>() : 0.0;
+    const bool fits = j->is_number_unsigned()  ? j->get<std::uint64_t>() <= static_cast<std::uint64_t>(INT_MAX)
+                      : j->is_number_integer() ? j->get<std::int64_t>() >= INT_MIN && j->get<std::int64_t>() <= INT_MAX
+                                               : std::isfinite(d) && d >= INT_MIN && d <= INT_MAX;
+    if (fits) {
+      v = j->is_number_float() ? static_cast<int>(d) : static_cast<int>(j->get<std::int64_t>());
+    } else {
+      Error(w, "expected a whole number from " + std::to_string(INT_MIN) + " to " + std::to_string(INT_MAX) +
+                   ", not " + j->dump());
+    }
   } else if (j->is_boolean()) {
     v = j->get<bool>() ? 1 : 0;
   } else {

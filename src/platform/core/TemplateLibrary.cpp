@@ -87,7 +87,8 @@ const Node* TemplateLibrary::Get(const std::string& name) {
     if (r.errors.empty()) return fail(e.file + ": holds no node tree");
     for (std::size_t i = 1; i < r.errors.size(); ++i) problems_.push_back(r.errors[i]);
     const std::size_t more = r.errors.size() - 1;
-    return fail(r.errors.front() + (more > 0 ? " (and " + std::to_string(more) + " more problems)" : ""));
+    const std::string rest = more == 0 ? "" : more == 1 ? " (and 1 more problem)" : " (and " + std::to_string(more) + " more problems)";
+    return fail(r.errors.front() + rest);
   }
   e.root = std::move(r.roots.front());
   return e.root.get();
