@@ -45,18 +45,34 @@ void JsonFieldReader::Visit(const char* name, bool& v) {
   }
 }
 
+bool ReadWholeNumber(const json& j, long long min, long long max, long long& out, bool dropFraction) {
+  if (j.is_number_unsigned()) {
+    const auto v = j.get<std::uint64_t>();
+    if (v > static_cast<std::uint64_t>(std::max(max, 0LL))) return false;
+    out = static_cast<long long>(v);
+  } else if (j.is_number_integer()) {
+    out = j.get<std::int64_t>();
+  } else if (j.is_number_float()) {
+    double d = j.get<double>();
+    if (dropFraction) d = std::trunc(d);
+    if (!std::isfinite(d) || std::floor(d) != d || d < static_cast<double>(min) || d > static_cast<double>(max))
+      return false;
+    out = static_cast<long long>(d);
+  } else {
+    return false;
+  }
+  return out >= min && out <= max;
+}
+
 void JsonFieldReader::Visit(const char* name, int& v) {
   std::string w;
   const json* j = Next(name, w);
   if (!j || j->is_null()) return;
   if (j->is_number()) {
     // A number past int would be cut to its low bits (or worse, from a float): refused.
-    const double d = j->is_number_float() ? j->get<double>() : 0.0;
-    const bool fits = j->is_number_unsigned()  ? j->get<std::uint64_t>() <= static_cast<std::uint64_t>(INT_MAX)
-                      : j->is_number_integer() ? j->get<std::int64_t>() >= INT_MIN && j->get<std::int64_t>() <= INT_MAX
-                                               : std::isfinite(d) && d >= INT_MIN && d <= INT_MAX;
-    if (fits) {
-      v = j->is_number_float() ? static_cast<int>(d) : static_cast<int>(j->get<std::int64_t>());
+    long long n = 0;
+    if (ReadWholeNumber(*j, INT_MIN, INT_MAX, n, true)) {
+      v = static_cast<int>(n);
     } else {
       Error(w, "expected a whole number from " + std::to_string(INT_MIN) + " to " + std::to_string(INT_MAX) +
                    ", not " + j->dump());

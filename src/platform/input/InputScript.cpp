@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include <limits>
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Application.h"
+#include "platform/core/JsonFields.h"
 #include "platform/core/Log.h"
 #include "platform/core/Screen.h"
 #include "platform/core/TextFile.h"
@@ -20,26 +20,6 @@ bool g_failed = false;
 std::string g_failure;
 
 const char* const kTypes[] = {"tap_widget", "stroke", "down", "up", "move", "key", "wait"};
-
-// A whole number inside [min, max] as JSON writes it (5, 5.0); a number past long long
-// (2^63 and up) or a finger past int is refused, not wrapped to a small one.
-bool ReadWhole(const nlohmann::json& j, long long min, long long max, long long& out) {
-  if (j.is_number_unsigned()) {
-    const auto v = j.get<std::uint64_t>();
-    if (v > static_cast<std::uint64_t>(max)) return false;
-    out = static_cast<long long>(v);
-  } else if (j.is_number_integer()) {
-    out = j.get<std::int64_t>();
-  } else if (j.is_number_float()) {
-    const double d = j.get<double>();
-    if (!std::isfinite(d) || std::floor(d) != d || d < static_cast<double>(min) || d > static_cast<double>(max))
-      return false;
-    out = static_cast<long long>(d);
-  } else {
-    return false;
-  }
-  return out >= min && out <= max;
-}
 
 bool ReadPoint(const nlohmann::json& j, glm::vec2& out) {
   if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number()) return false;
@@ -117,7 +97,7 @@ bool InputScriptPlayer::Parse(const std::string& text) {
     if (j.contains("type") && j["type"].is_string()) ev.type = j["type"].get<std::string>();
     if (!j.contains("frame")) return bad("needs a \"frame\"");
     long long frame = 0;
-    if (!ReadWhole(j["frame"], 0, kMaxFrame, frame)) {
+    if (!ReadWholeNumber(j["frame"], 0, kMaxFrame, frame)) {
       return bad("needs a \"frame\" from 0 to " + std::to_string(kMaxFrame) + ", not " + j["frame"].dump());
     }
     ev.frame = frame;
@@ -127,7 +107,7 @@ bool InputScriptPlayer::Parse(const std::string& text) {
     }
     if (j.contains("finger")) {
       long long finger = 0;
-      if (!ReadWhole(j["finger"], 0, 9, finger)) return bad("\"finger\" must be 0 to 9, not " + j["finger"].dump());
+      if (!ReadWholeNumber(j["finger"], 0, 9, finger)) return bad("\"finger\" must be 0 to 9, not " + j["finger"].dump());
       ev.finger = static_cast<int>(finger);
     }
     if (ev.type == "tap_widget" || ev.type == "stroke") {
@@ -148,7 +128,7 @@ bool InputScriptPlayer::Parse(const std::string& text) {
       }
       if (j.contains("frames")) {
         long long frames = 0;
-        if (!ReadWhole(j["frames"], 1, kMaxStrokeFrames, frames)) {
+        if (!ReadWholeNumber(j["frames"], 1, kMaxStrokeFrames, frames)) {
           return bad("\"frames\" must be 1 to " + std::to_string(kMaxStrokeFrames) + ", not " + j["frames"].dump());
         }
         ev.frames = static_cast<int>(frames);
