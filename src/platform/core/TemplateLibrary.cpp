@@ -21,17 +21,22 @@ void TemplateLibrary::AddFolder(const std::string& folder) {
     Log::Warning("Template folder " + folder + " does not exist");
     return;
   }
-  for (auto& e : fs::recursive_directory_iterator(folder, ec)) {
-    if (!e.is_regular_file() || e.path().extension() != ".json") continue;
+  // Stepped with error codes: a folder inside that cannot be read is reported, not thrown.
+  fs::recursive_directory_iterator it(folder, ec), end;
+  for (; !ec && it != end; it.increment(ec)) {
+    const fs::directory_entry& e = *it;
+    std::error_code typeEc;
+    if (!e.is_regular_file(typeEc) || e.path().extension() != ".json") continue;
     std::string name = e.path().stem().string();
-    auto it = entries_.find(name);
-    if (it != entries_.end() && it->second.file != e.path().string()) {
+    auto known = entries_.find(name);
+    if (known != entries_.end() && known->second.file != e.path().string()) {
       problems_.push_back(e.path().string() + ": a template named " + name + " already comes from " +
-                          it->second.file);
+                          known->second.file);
       continue;
     }
     entries_[name].file = e.path().string();
   }
+  if (ec) ContentFailure::Report("Template folder " + folder + " cannot be read through (" + ec.message() + ")");
 }
 
 void TemplateLibrary::Add(const std::string& name, std::unique_ptr<Node> root) {
