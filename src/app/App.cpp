@@ -1,7 +1,9 @@
 #include "app/App.h"
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -12,6 +14,7 @@
 #include "app/StartUp.h"
 #include "app/sandbox/Sandbox.h"
 #include "platform/core/Application.h"
+#include "platform/core/ContentFailure.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -37,7 +40,9 @@ namespace {
 bool PrepareDataDir(const std::string& dir, std::string& error) {
   std::error_code ec;
   fs::create_directories(dir, ec);
-  if (!fs::is_directory(dir)) {
+  std::error_code statEc;
+  if (!fs::is_directory(dir, statEc)) {
+    if (!ec) ec = statEc;
     error = "cannot create the data folder " + dir + (ec ? " (" + ec.message() + ")" : "");
     return false;
   }
@@ -53,19 +58,22 @@ bool PrepareDataDir(const std::string& dir, std::string& error) {
   return true;
 }
 
-void WriteDumpFile(const std::string& path) {
+// The snapshot is what a scripted run is checked against: one that cannot be written fails the run.
+bool WriteDumpFile(const std::string& path, std::string& error) {
   nlohmann::json d;
   d["scene"] = Engine::Current() ? Engine::Current()->Scenes().activeSceneIndex() : -1;
   d["frames"] = Time::frameCount;
   d["time"] = Time::time;
   WriteDump(d);
   d["log"] = {{"warnings", Log::Count(LogLevel::Warning)}, {"errors", Log::Count(LogLevel::Error)}};
+  errno = 0;
   std::ofstream out(path);
+  if (out) out << d.dump(2) << '\n' << std::flush;
   if (!out) {
-    Log::Error("Cannot write the snapshot to " + path);
-    return;
+    error = "cannot write the snapshot to " + path + (errno ? " (" + std::string(std::strerror(errno)) + ")" : "");
+    return false;
   }
-  out << d.dump(2) << '\n';
+  return true;
 }
 
 }  // namespace
@@ -88,6 +96,7 @@ int RunApp(const RunOptions& options) {
   Random::Seed(options.seed);
   Time::Reset();
   InputScriptPlayer::ResetFailure();
+  ContentFailure::Reset();
 
   if (!PlayerPrefs::Open(dataDir)) {
     std::cerr << "inkbrawl: cannot keep preferences in " << dataDir << '\n';
@@ -105,10 +114,12 @@ int RunApp(const RunOptions& options) {
     scenes.Register(1, Application::contentPath + "/scenes/game.json");
     scenes.Register(kSandboxScene, [](Engine& e) { BuildSandboxScene(e); });
 
-    if (options.sandbox) {
+    if (ContentFailure::Happened()) {
+      status = 1;  // a plug-in met content it cannot use, and said which
+    } else if (options.sandbox) {
       scenes.LoadSceneNow(kSandboxScene);
     } else if (!StartGame(engine, error)) {
-      std::cerr << "inkbrawl: " << error << '\n';
+      if (!ContentFailure::Happened()) std::cerr << "inkbrawl: " << error << '\n';
       status = 1;
     }
 
@@ -129,9 +140,12 @@ int RunApp(const RunOptions& options) {
         }
         engine.Frame(dt);
       }
-      status = FinishStatus();
+      status = ContentFailure::Happened() ? 1 : FinishStatus();
     }
-    if (!options.dump.empty()) WriteDumpFile(options.dump);
+    if (!options.dump.empty() && !WriteDumpFile(options.dump, error)) {
+      std::cerr << "inkbrawl: " << error << '\n';
+      status = 1;
+    }
   }
   PlayerPrefs::Close();
   Log::SetFile("");

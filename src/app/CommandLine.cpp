@@ -1,23 +1,44 @@
 #include "app/CommandLine.h"
 
 #include <charconv>
+#include <cmath>
+#include <filesystem>
+#include <limits>
+#include <type_traits>
 
 namespace ib {
 namespace {
 
-bool ToLong(const std::string& s, long long& out) {
-  auto r = std::from_chars(s.data(), s.data() + s.size(), out);
-  return r.ec == std::errc() && r.ptr == s.data() + s.size();
+// Every number on the command line goes through here: plain decimal digits (no spaces, no
+// hex, no "+"), finite, and inside the option's range. What does not fit is refused, never
+// wrapped or cut to size.
+template <typename T>
+bool ReadNumber(const std::string& text, T min, T max, T& out) {
+  T v{};
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, v);
+  if (text.empty() || ec != std::errc() || ptr != end) return false;
+  if constexpr (std::is_floating_point_v<T>) {
+    if (!std::isfinite(v)) return false;
+  }
+  if (v < min || v > max) return false;
+  out = v;
+  return true;
 }
 
-bool ToFloat(const std::string& s, float& out) {
-  try {
-    std::size_t used = 0;
-    out = std::stof(s, &used);
-    return used == s.size();
-  } catch (...) {
-    return false;
+template <typename T>
+std::string RangeText(T min, T max) {
+  return " from " + std::to_string(min) + " to " + std::to_string(max);
+}
+
+// The longest name one folder may have on the file systems the game runs on.
+constexpr std::size_t kMaxNameLength = 255;
+
+bool NamesFit(const std::string& path) {
+  for (const auto& part : std::filesystem::path(path)) {
+    if (part.native().size() > kMaxNameLength) return false;
   }
+  return true;
 }
 
 }  // namespace
@@ -31,17 +52,20 @@ Draw a hero, send it into the level, beat the stickmen.
   --no-render              no rendering at all (pure game logic)
   --data-dir DIR           where progress lives (default $XDG_DATA_HOME/inkbrawl,
                            else ~/.local/share/inkbrawl)
-  --window WxH             window size (default 720x1280)
+  --window WxH             window size, each side 64 to 8192 (default 720x1280)
   --seed N                 seed of the game's random generator (default 1)
-  --fixed-dt S             seconds per frame in headless runs (default 1/60)
+  --fixed-dt S             seconds per frame in headless runs, 0.0001 to 1 (default 1/60)
   --frames N               quit after N frames
   --script FILE            play an input script
   --screenshot FILE[@N]    write a PNG at frame N (at exit without @N);
                            with --every N, every N frames (FILE gets the frame number)
   --every N                see --screenshot
   --dump FILE              at exit, write a JSON snapshot of the run
-  --level N                start at shown level N, as N-1 wins from a fresh start leave it
+  --level N                start at shown level N (1 to 2147483647), as N-1 wins from a
+                           fresh start leave it
   --log FILE               also write the log to a file
+  --analytics              send analytics events (to analytics.jsonl in the data
+                           folder) whatever the game's settings say
   --sandbox                the platform sandbox instead of the game
   --no-open                do not open shared pictures with the desktop
   --help                   this text
@@ -61,20 +85,20 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     out = args[++i];
     return true;
   };
-  auto whole = [&](const std::string& flag, long long& out, long long min) {
+  auto whole = [&]<typename T>(const std::string& flag, T& out, T min, T max) {
     std::string v;
     if (!value(flag, v)) return false;
-    if (!ToLong(v, out) || out < min) {
-      cl.error = flag + " takes a whole number" + (min > 0 ? " from " + std::to_string(min) : "") +
-                 ", not " + v;
+    if (!ReadNumber(v, min, max, out)) {
+      cl.error = flag + " takes a whole number" + RangeText(min, max) + ", not " + v;
       return false;
     }
     return true;
   };
+  constexpr int kIntMax = std::numeric_limits<int>::max();
+  constexpr long long kFrameMax = std::numeric_limits<long long>::max();
 
   for (i = 0; i < args.size() && cl.error.empty(); ++i) {
     const std::string& a = args[i];
-    long long n = 0;
     std::string v;
     if (a == "--help" || a == "-h") {
       cl.showHelp = true;
@@ -88,31 +112,39 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       o.sandbox = true;
     } else if (a == "--no-open") {
       o.noOpen = true;
+    } else if (a == "--analytics") {
+      o.analytics = true;
     } else if (a == "--data-dir") {
-      value(a, o.dataDir);
+      if (!value(a, v)) break;
+      if (v.empty()) {
+        cl.error = "--data-dir needs a folder";
+      } else if (!NamesFit(v)) {
+        cl.error = "--data-dir has a folder name longer than " + std::to_string(kMaxNameLength) +
+                   " characters: " + v;
+      } else {
+        o.dataDir = v;
+      }
     } else if (a == "--window") {
       if (!value(a, v)) break;
       auto x = v.find('x');
-      long long w = 0, h = 0;
-      if (x == std::string::npos || !ToLong(v.substr(0, x), w) || !ToLong(v.substr(x + 1), h) || w < 64 ||
-          h < 64 || w > 8192 || h > 8192) {
-        cl.error = "--window takes WIDTHxHEIGHT, such as 720x1280, not " + v;
+      int w = 0, h = 0;
+      if (x == std::string::npos || !ReadNumber(v.substr(0, x), 64, 8192, w) ||
+          !ReadNumber(v.substr(x + 1), 64, 8192, h)) {
+        cl.error = "--window takes WIDTHxHEIGHT, each from 64 to 8192, such as 720x1280, not " + v;
       } else {
-        o.windowWidth = static_cast<int>(w);
-        o.windowHeight = static_cast<int>(h);
+        o.windowWidth = w;
+        o.windowHeight = h;
       }
     } else if (a == "--seed") {
-      if (whole(a, n, 0)) o.seed = static_cast<unsigned long long>(n);
+      whole(a, o.seed, 0ull, std::numeric_limits<unsigned long long>::max());
     } else if (a == "--fixed-dt") {
+      // Below a ten-thousandth of a second the game clock would hardly move at all.
       if (!value(a, v)) break;
-      float f = 0;
-      if (!ToFloat(v, f) || !(f > 0.0f) || f > 1.0f) {
-        cl.error = "--fixed-dt takes seconds above 0 and at most 1, not " + v;
-      } else {
-        o.fixedDt = f;
+      if (!ReadNumber(v, 0.0001f, 1.0f, o.fixedDt)) {
+        cl.error = "--fixed-dt takes seconds from 0.0001 to 1, not " + v;
       }
     } else if (a == "--frames") {
-      if (whole(a, n, 1)) o.frames = n;
+      whole(a, o.frames, 1ll, kFrameMax);
     } else if (a == "--script") {
       value(a, o.script);
     } else if (a == "--screenshot") {
@@ -120,13 +152,11 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       ScreenshotRequest r;
       auto at = v.rfind('@');
       if (at != std::string::npos) {
-        long long f = 0;
-        if (!ToLong(v.substr(at + 1), f) || f < 0) {
-          cl.error = "--screenshot takes FILE or FILE@FRAME, not " + v;
+        if (!ReadNumber(v.substr(at + 1), 0ll, kFrameMax, r.frame)) {
+          cl.error = "--screenshot takes FILE or FILE@FRAME (a whole frame number from 0), not " + v;
           break;
         }
         r.file = v.substr(0, at);
-        r.frame = f;
       } else {
         r.file = v;
       }
@@ -136,11 +166,11 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         o.screenshots.push_back(r);
       }
     } else if (a == "--every") {
-      if (whole(a, n, 1)) o.every = static_cast<int>(n);
+      whole(a, o.every, 1, kIntMax);
     } else if (a == "--dump") {
       value(a, o.dump);
     } else if (a == "--level") {
-      if (whole(a, n, 1)) o.level = static_cast<int>(n);
+      whole(a, o.level, 1, kIntMax);
     } else if (a == "--log") {
       value(a, o.logFile);
     } else {

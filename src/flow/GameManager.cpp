@@ -134,9 +134,9 @@ void GameManager::LoadLevel() {
   // one layout has no second one, so it simply plays that one again.
   if (n > 1 && currentLevelPrefabIndex <= 0 && levelLoop >= 1) {
     PlayerPrefs::SetInt(LevelKeys::kLayoutSlot, 1);
-    PlayerPrefs::SetInt(LevelKeys::kRunningCount, currentRealLevelIndex + 1);
+    currentRealLevelIndex = StepIndex(currentRealLevelIndex, 1);
+    PlayerPrefs::SetInt(LevelKeys::kRunningCount, currentRealLevelIndex);
     currentLevelPrefabIndex = 1;
-    currentRealLevelIndex += 1;
   }
 
   if (progressBar) {
@@ -271,9 +271,9 @@ Task GameManager::BossLootSequence() {
 }
 
 void GameManager::NextLevelWithoutRestart() {
-  PlayerPrefs::SetInt(LevelKeys::kLayoutSlot, currentLevelPrefabIndex + 1);
-  PlayerPrefs::SetInt(LevelKeys::kShownLevel, currentFakeLevelIndex + 1);
-  PlayerPrefs::SetInt(LevelKeys::kRunningCount, currentRealLevelIndex + 1);
+  PlayerPrefs::SetInt(LevelKeys::kLayoutSlot, StepIndex(currentLevelPrefabIndex, 1));
+  PlayerPrefs::SetInt(LevelKeys::kShownLevel, StepIndex(currentFakeLevelIndex, 1));
+  PlayerPrefs::SetInt(LevelKeys::kRunningCount, StepIndex(currentRealLevelIndex, 1));
 }
 
 void GameManager::GoToNextLevel(bool dontAddLevels) {
@@ -297,10 +297,10 @@ void GameManager::GoToPreviousLevel() {
     return;
   }
   levelChangeRequested_ = true;
-  currentLevelPrefabIndex = std::max(0, currentLevelPrefabIndex - 1);
+  currentLevelPrefabIndex = std::max(0, StepIndex(currentLevelPrefabIndex, -1));
   PlayerPrefs::SetInt(LevelKeys::kLayoutSlot, currentLevelPrefabIndex);
-  PlayerPrefs::SetInt(LevelKeys::kShownLevel, std::max(1, currentFakeLevelIndex - 1));
-  PlayerPrefs::SetInt(LevelKeys::kRunningCount, std::max(0, currentRealLevelIndex - 1));
+  PlayerPrefs::SetInt(LevelKeys::kShownLevel, std::max(1, StepIndex(currentFakeLevelIndex, -1)));
+  PlayerPrefs::SetInt(LevelKeys::kRunningCount, std::max(0, StepIndex(currentRealLevelIndex, -1)));
   RestartGame();
 }
 

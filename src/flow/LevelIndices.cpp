@@ -30,6 +30,11 @@ LevelSlot ReplayWins(int shownLevel, int layoutCount) {
   return {static_cast<int>(slot), static_cast<int>(std::min<long long>(real, INT_MAX))};
 }
 
+int StepIndex(int value, int step) {
+  const long long sum = static_cast<long long>(value) + step;
+  return static_cast<int>(std::clamp<long long>(sum, INT_MIN, INT_MAX));
+}
+
 int WrapIndex(int value, int count) {
   if (count <= 0) return 0;
   int r = value % count;

@@ -32,6 +32,10 @@ struct LevelSlot {
 // number of wins. Works in constant time, so a damaged shown level cannot stall the game.
 LevelSlot ReplayWins(int shownLevel, int layoutCount);
 
+// value + step, held at the ends of int: a win at the highest level (or a damaged stored
+// index) leaves the index where it is instead of wrapping to a negative level.
+int StepIndex(int value, int step);
+
 // The non-negative remainder (the layout list is indexed with it even if a stored count went
 // negative).
 int WrapIndex(int value, int count);

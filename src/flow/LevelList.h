@@ -17,9 +17,12 @@ class LevelList {
  public:
   // The default list file of the game.
   static std::string DefaultFile();
-  // The layout names of a list file, in order; empty (with a logged error) when the file is
-  // missing or malformed.
+  // The layout names of a list file, in order; empty when the file is missing or malformed,
+  // which is reported as content the game cannot go on without (the run stops).
   static std::vector<TemplateRef> Read(const std::string& file);
+
+ private:
+  static std::vector<TemplateRef> Unusable(const std::string& why);
 };
 
 }  // namespace ib

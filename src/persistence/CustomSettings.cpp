@@ -1,11 +1,11 @@
 #include "persistence/CustomSettings.h"
 
-#include <fstream>
-
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Application.h"
+#include "platform/core/ContentFailure.h"
 #include "platform/core/Log.h"
+#include "platform/core/NodeLoader.h"
 
 namespace CustomSettings {
 
@@ -25,14 +25,15 @@ void ReadSwitch(const nlohmann::json& j, const char* name, bool& into, const std
 }  // namespace
 
 bool GameSettings::LoadFrom(const std::string& file, GameSettings& out) {
-  std::ifstream in(file);
-  if (!in) {
-    ib::Log::Error("Settings " + file + " cannot be read; using the default settings");
+  // The switches decide what the game may send and show: a run does not guess them.
+  nlohmann::json j;
+  std::string error;
+  if (!ib::ReadJsonFile(file, j, error)) {
+    ib::ContentFailure::Report("Settings " + error);
     return false;
   }
-  nlohmann::json j = nlohmann::json::parse(in, nullptr, false, true);
-  if (j.is_discarded() || !j.is_object()) {
-    ib::Log::Error("Settings " + file + " is not a JSON object; using the default settings");
+  if (!j.is_object()) {
+    ib::ContentFailure::Report("Settings " + file + " is not a JSON object");
     return false;
   }
   GameSettings loaded = out;

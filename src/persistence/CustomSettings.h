@@ -14,7 +14,8 @@ struct GameSettings {
 
   // The loaded asset (read from the content folder on first use).
   static GameSettings& Get();
-  // Reads the asset from a file; a malformed file logs a clear error and keeps the defaults.
+  // Reads the asset from a file; a missing or malformed file keeps the defaults and is
+  // reported as content the game cannot go on without (the run stops).
   static bool LoadFrom(const std::string& file, GameSettings& out);
 };
 

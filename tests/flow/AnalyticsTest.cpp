@@ -116,6 +116,22 @@ TEST_F(AnalyticsTest, TheSettingsSwitchChoosesBetweenEventsAndLogLines) {
   }
 }
 
+TEST_F(AnalyticsTest, TheAnalyticsOptionTurnsSendingOnForTheRun) {
+  for (const bool option : {false, true}) {
+    SCOPED_TRACE(option ? "--analytics" : "no option");
+    CustomSettings::GameSettings::Get().sendAnalyticsEvents = false;
+    RunOptions options;
+    options.noRender = true;
+    options.analytics = option;
+    InstallPlugins(*engine, options);
+    Analytics::ClearEvents();
+    GameAnalytics::LevelStarted("Level_001_r0");
+    EXPECT_EQ(GameAnalytics::Enabled(), option);
+    EXPECT_EQ(Analytics::Events().size(), option ? 1u : 0u);
+    engine = std::make_unique<Engine>();
+  }
+}
+
 TEST_F(AnalyticsTest, PhaseWordsAreTheLowerCasePhaseNames) {
   EXPECT_EQ(GameAnalytics::PhaseWord(GamePhase::DRAW_CHARACTER), "draw_character");
   EXPECT_EQ(GameAnalytics::PhaseWord(GamePhase::DRAW_WEAPON), "draw_weapon");

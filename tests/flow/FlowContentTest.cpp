@@ -12,6 +12,7 @@
 #include "flow/LevelView.h"
 #include "flow/StartLevel.h"
 #include "platform/core/Application.h"
+#include "platform/core/ContentFailure.h"
 #include "platform/core/Plugins.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/TemplateLibrary.h"
@@ -46,17 +47,26 @@ TEST_F(FlowContentTest, EveryListedLayoutIsALevelView) {
   EXPECT_TRUE(engine->Templates().Problems().empty()) << engine->Templates().Problems().front();
 }
 
-TEST_F(FlowContentTest, MalformedListsAreReported) {
-  const std::pair<const char*, std::size_t> cases[] = {
-      {R"({"levels": ["A", 3, "", "B"]})", 2}, {R"({"levels": []})", 0}, {R"(["A"])", 0}, {"{", 0}};
-  for (auto [text, count] : cases) {
-    SCOPED_TRACE(text);
-    std::ofstream(dir.File("list.json")) << text;
+TEST_F(FlowContentTest, AMalformedListStopsTheRunWithOneLineNamingTheFile) {
+  const std::pair<const char*, const char*> cases[] = {
+      {R"({"levels": ["A", 3, "", "B"]})", "levels[1] is not a layout name"},
+      {R"({"levels": []})", "the list holds no layout"},
+      {R"(["A"])", "expected { \"levels\": [ layout names ] }"},
+      {"{", "not valid JSON"},
+      {nullptr, "cannot open the file"},
+  };
+  for (auto [text, why] : cases) {
+    SCOPED_TRACE(text ? text : "no file");
+    const std::string file = dir.File(text ? "list.json" : "missing.json");
+    if (text) std::ofstream(file) << text;
+    ContentFailure::Reset();
     const int errorsBefore = LogCount(LogLevel::Error);
-    EXPECT_EQ(LevelList::Read(dir.File("list.json")).size(), count);
-    EXPECT_GT(LogCount(LogLevel::Error), errorsBefore);
+    EXPECT_TRUE(LevelList::Read(file).empty());
+    EXPECT_EQ(LogCount(LogLevel::Error), errorsBefore + 1);
+    EXPECT_TRUE(ContentFailure::Happened());
+    EXPECT_EQ(ContentFailure::Message().rfind(file, 0), 0u) << ContentFailure::Message();
+    EXPECT_NE(ContentFailure::Message().find(why), std::string::npos) << ContentFailure::Message();
   }
-  EXPECT_TRUE(LevelList::Read(dir.File("missing.json")).empty());
 }
 
 TEST_F(FlowContentTest, GameSceneWiresTheLevelControllerAndPlacesTheLayout) {

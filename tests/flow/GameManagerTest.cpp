@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "FlowTest.h"
 #include "combat/EnemyController.h"
 #include "flow/GameAnalytics.h"
@@ -12,6 +14,7 @@
 #include "flow/UIManager.h"
 #include "meta/ProgressBar.h"
 #include "platform/core/Application.h"
+#include "platform/core/ContentFailure.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/TemplateLibrary.h"
 #include "platform/input/Input.h"
@@ -210,6 +213,30 @@ TEST_F(GameManagerTest, GoingBackStepsEveryIndexDownButNotBelowTheStart) {
   }
 }
 
+TEST_F(GameManagerTest, IndicesAtTheEndsOfIntNeitherWrapOnAWinNorOnGoingBack) {
+  UseLayouts(10);
+  // The highest level --level accepts: winning it keeps the player there.
+  StoreIndices(INT_MAX, 3, INT_MAX);
+  LoadGame();
+  GameManager* gm = WinAndAdvance();
+  EXPECT_EQ(StoredIndices(), (Stored{INT_MAX, 4, INT_MAX}));
+  EXPECT_EQ(gm->currentFakeLevelIndex, INT_MAX);
+  EXPECT_EQ(gm->currentRealLevelIndex, INT_MAX);
+
+  // A damaged save far below the start: going back lands on the first level (the slot is
+  // the stored one wrapped into the list, 2, stepped back).
+  StoreIndices(INT_MIN, INT_MIN, INT_MIN);
+  gm = LoadGame();
+  gm->GoToPreviousLevel();
+  EXPECT_EQ(StoredIndices(), (Stored{1, 1, 0}));
+
+  // The start of a later pass (slot 0 after a full pass) also steps the running count.
+  StoreIndices(5, 0, INT_MAX);
+  gm = LoadGame();
+  EXPECT_EQ(gm->currentRealLevelIndex, INT_MAX);
+  EXPECT_EQ(StoredIndices(), (Stored{5, 1, INT_MAX}));
+}
+
 TEST_F(GameManagerTest, SecondLevelChangeBeforeTheReloadIsIgnored) {
   UseLayouts(10);
   GameManager* gm = LoadGame();
@@ -381,12 +408,14 @@ TEST_F(GameManagerTest, CrateCoinLimitFollowsTheMultiplier) {
   }
 }
 
-TEST_F(GameManagerTest, MissingLayoutsAndControllersAreLoggedNotFatal) {
+TEST_F(GameManagerTest, AMissingLayoutStopsTheRunAndMissingControllersAreSkipped) {
   layouts = {"NoSuchLayout"};
   GameManager* gm = LoadGame();
   ASSERT_NE(gm, nullptr);
   EXPECT_FALSE(gm->currentLevel);
-  EXPECT_GE(LogCount(LogLevel::Error), 1);
+  EXPECT_TRUE(ContentFailure::Happened());
+  EXPECT_NE(ContentFailure::Message().find("NoSuchLayout.json"), std::string::npos) << ContentFailure::Message();
+  EXPECT_TRUE(Application::quitRequested);
 
   gm->uIManager = nullptr;
   gm->enemyManager = nullptr;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "flow/LevelIndices.h"
 
 namespace ib {
@@ -68,6 +70,24 @@ TEST(ReplayWins, HugeShownLevelStaysInRange) {
   EXPECT_LE(s.slot, 9);
   EXPECT_EQ(s.real, 2147483647);  // clamped, not wrapped negative
   EXPECT_EQ(ReplayWins(5, 0), LevelSlot{});
+}
+
+TEST(StepIndex, HoldsAtTheEndsOfInt) {
+  struct Case {
+    int value, step, expected;
+  };
+  const Case cases[] = {
+      {1, 1, 2},
+      {5, -1, 4},
+      {INT_MAX - 1, 1, INT_MAX},
+      {INT_MAX, 1, INT_MAX},
+      {INT_MIN, -1, INT_MIN},
+      {INT_MIN + 1, -1, INT_MIN},
+      {INT_MIN, 1, INT_MIN + 1},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(StepIndex(c.value, c.step), c.expected) << c.value << " stepped by " << c.step;
+  }
 }
 
 TEST(WrapIndex, NegativeValuesWrapIntoTheList) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "TestEngine.h"
@@ -26,14 +27,16 @@ TEST(CustomSettingsTest, TheFileSetsTheSwitchesAndABadFileKeepsTheDefaults) {
       {"one set", R"({"comment": "x", "disableVorlundSDK": true})", true, false, true, nullptr},
       {"wrong type", R"({"sendAnalyticsEvents": "yes", "disableVorlundSDK": true})", true, false, true,
        "sendAnalyticsEvents must be true or false; keeping false"},
-      {"not json", R"({"sendAnalyticsEvents": tru)", false, false, false, "is not a JSON object; using the default settings"},
+      {"not json", R"({"sendAnalyticsEvents": tru)", false, false, false, "not valid JSON"},
       {"not an object", "[true, false]", false, false, false, "is not a JSON object"},
-      {"no file", nullptr, false, false, false, "cannot be read; using the default settings"},
+      {"no file", nullptr, false, false, false, "cannot open the file"},
+      {"a folder", nullptr, false, false, false, "is a folder, not a file"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string file = dir.File(std::string(c.name) + ".json");
     if (c.content) std::ofstream(file) << c.content;
+    if (std::string(c.name) == "a folder") std::filesystem::create_directory(file);
     LogCapture log;
     Log::ResetCounts();
     CustomSettings::GameSettings s;

@@ -4,6 +4,7 @@
 #include <random>
 
 #include "platform/core/Application.h"
+#include "platform/core/ContentFailure.h"
 #include "platform/core/Random.h"
 
 namespace ib::test {
@@ -13,6 +14,7 @@ EngineTest::EngineTest() {
   Random::Seed(1);
   Log::SetQuiet(true);
   Application::quitRequested = false;
+  ContentFailure::Reset();
   engine = std::make_unique<Engine>();
 }
 

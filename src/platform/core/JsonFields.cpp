@@ -1,6 +1,9 @@
 #include "platform/core/JsonFields.h"
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdint>
 
 #include "platform/core/Node.h"
 
@@ -42,14 +45,38 @@ void JsonFieldReader::Visit(const char* name, bool& v) {
   }
 }
 
+bool ReadWholeNumber(const json& j, long long min, long long max, long long& out, bool dropFraction) {
+  if (j.is_number_unsigned()) {
+    const auto v = j.get<std::uint64_t>();
+    if (v > static_cast<std::uint64_t>(std::max(max, 0LL))) return false;
+    out = static_cast<long long>(v);
+  } else if (j.is_number_integer()) {
+    out = j.get<std::int64_t>();
+  } else if (j.is_number_float()) {
+    double d = j.get<double>();
+    if (dropFraction) d = std::trunc(d);
+    if (!std::isfinite(d) || std::floor(d) != d || d < static_cast<double>(min) || d > static_cast<double>(max))
+      return false;
+    out = static_cast<long long>(d);
+  } else {
+    return false;
+  }
+  return out >= min && out <= max;
+}
+
 void JsonFieldReader::Visit(const char* name, int& v) {
   std::string w;
   const json* j = Next(name, w);
   if (!j || j->is_null()) return;
-  if (j->is_number_integer()) {
-    v = j->get<int>();
-  } else if (j->is_number()) {
-    v = static_cast<int>(j->get<double>());
+  if (j->is_number()) {
+    // A number past int would be cut to its low bits (or worse, from a float): refused.
+    long long n = 0;
+    if (ReadWholeNumber(*j, INT_MIN, INT_MAX, n, true)) {
+      v = static_cast<int>(n);
+    } else {
+      Error(w, "expected a whole number from " + std::to_string(INT_MIN) + " to " + std::to_string(INT_MAX) +
+                   ", not " + j->dump());
+    }
   } else if (j->is_boolean()) {
     v = j->get<bool>() ? 1 : 0;
   } else {

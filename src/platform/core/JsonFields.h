@@ -13,6 +13,11 @@ namespace ib {
 
 using json = nlohmann::json;
 
+// A JSON number as a whole number inside [min, max]: integers as written, floats when finite
+// and whole (or cut to whole with dropFraction). False for anything else and out of range, so a
+// big number is refused instead of being cut to its low bits.
+bool ReadWholeNumber(const json& j, long long min, long long max, long long& out, bool dropFraction = false);
+
 // A reference read from a file, found once the whole file is built.
 struct PendingRef {
   ObjectRef* ref;

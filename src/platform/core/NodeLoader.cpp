@@ -1,29 +1,22 @@
 #include "platform/core/NodeLoader.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "platform/core/Clone.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/JsonFields.h"
 #include "platform/core/Layers.h"
 #include "platform/core/TemplateLibrary.h"
+#include "platform/core/TextFile.h"
 
 namespace ib {
 
 using json = nlohmann::json;
 
 bool ReadJsonFile(const std::string& path, json& out, std::string& error) {
-  std::ifstream in(path);
-  if (!in) {
-    error = path + ": cannot open the file";
-    return false;
-  }
-  std::stringstream ss;
-  ss << in.rdbuf();
+  std::string text;
+  if (!ReadTextFile(path, text, error)) return false;
   try {
-    out = json::parse(ss.str());
-  } catch (const json::parse_error& e) {
+    out = json::parse(text);
+  } catch (const json::exception& e) {
     error = path + ": not valid JSON (" + e.what() + ")";
     return false;
   }
@@ -211,9 +204,13 @@ void NodeLoader::Resolve(LoadResult& out) {
 
 LoadResult NodeLoader::LoadTree(const json& j) {
   LoadResult out;
-  auto root = Build(j, "root", out);
-  if (root) out.roots.push_back(std::move(root));
-  Resolve(out);
+  try {
+    auto root = Build(j, "root", out);
+    if (root) out.roots.push_back(std::move(root));
+    Resolve(out);
+  } catch (const std::exception& e) {
+    Abandon(out, e);
+  }
   return out;
 }
 
@@ -223,12 +220,24 @@ LoadResult NodeLoader::LoadRoots(const json& list) {
     out.errors.push_back(file_ + ": expected a list of nodes");
     return out;
   }
-  for (std::size_t i = 0; i < list.size(); ++i) {
-    auto n = Build(list[i], "nodes[" + std::to_string(i) + "]", out);
-    if (n) out.roots.push_back(std::move(n));
+  try {
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      auto n = Build(list[i], "nodes[" + std::to_string(i) + "]", out);
+      if (n) out.roots.push_back(std::move(n));
+    }
+    Resolve(out);
+  } catch (const std::exception& e) {
+    Abandon(out, e);
   }
-  Resolve(out);
   return out;
+}
+
+void NodeLoader::Abandon(LoadResult& out, const std::exception& e) {
+  // Half-built trees may hold references that were never resolved: none of it is used.
+  refs_.clear();
+  templateNames_.clear();
+  out.roots.clear();
+  out.errors.push_back(file_ + ": cannot be built (" + e.what() + ")");
 }
 
 }  // namespace ib

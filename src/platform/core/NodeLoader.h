@@ -12,6 +12,7 @@
 // paths from the file's root node ("Body/Head", "." for the root itself) and are resolved
 // once the whole file is built; in scene files the path starts with a root node's name.
 
+#include <exception>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,6 +43,7 @@ class NodeLoader {
  private:
   std::unique_ptr<Node> Build(const nlohmann::json& j, const std::string& where, LoadResult& out);
   void Resolve(LoadResult& out);
+  void Abandon(LoadResult& out, const std::exception& e);
   TemplateLibrary* templates_;
   std::string file_;
   struct Pending {
@@ -53,7 +55,8 @@ class NodeLoader {
   std::vector<std::pair<std::string, std::string>> templateNames_;
 };
 
-// Reads a JSON file; on failure the message names the file and the line.
+// Reads a JSON file; on failure the message names the file and the line (or why it could
+// not be read).
 bool ReadJsonFile(const std::string& path, nlohmann::json& out, std::string& error);
 
 }  // namespace ib

@@ -1,5 +1,6 @@
 #include "platform/core/SceneManager.h"
 
+#include "platform/core/ContentFailure.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/NodeLoader.h"
@@ -45,19 +46,37 @@ bool SceneManager::LoadSceneNow(int index) {
   return Build(*e, nullptr);
 }
 
+namespace {
+
+// A scene file is { "name": "Game", "nodes": [ ... ] }; anything else cannot be a scene.
+bool ReadSceneFile(const std::string& file, nlohmann::json& out, std::string& error) {
+  if (!ReadJsonFile(file, out, error)) return false;
+  if (!out.is_object()) {
+    error = file + ": expected a scene object { \"name\": ..., \"nodes\": [ ... ] }";
+  } else if (out.contains("name") && !out["name"].is_string()) {
+    error = file + ": the scene's \"name\" must be text";
+  } else if (out.contains("nodes") && !out["nodes"].is_array()) {
+    error = file + ": the scene's \"nodes\" must be a list of nodes";
+  } else {
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 bool SceneManager::Build(const Entry& e, const nlohmann::json* preloaded) {
   lastErrors_.clear();
   nlohmann::json j;
   if (!e.builder) {
+    std::string err;
     if (preloaded) {
       j = *preloaded;
-    } else {
-      std::string err;
-      if (!ReadJsonFile(e.file, j, err)) {
-        lastErrors_.push_back(err);
-        Log::Error(err);
-        return false;
-      }
+    } else if (!ReadSceneFile(e.file, j, err)) {
+      // The scene that is up stays; the run stops, for the game has no scene to go to.
+      lastErrors_.push_back(err);
+      ContentFailure::Report(err);
+      return false;
     }
   }
   engine_.UnloadSceneNodes();
@@ -90,7 +109,11 @@ void SceneManager::ProcessPending() {
       async_->isDone = true;
     } else if (!async_->prepared) {
       std::string err;
-      if (!e->builder && !ReadJsonFile(e->file, async_->data, err)) Log::Error(err);
+      if (!e->builder && !ReadSceneFile(e->file, async_->data, err)) {
+        lastErrors_ = {err};
+        ContentFailure::Report(err);
+        async_->isDone = true;
+      }
       async_->prepared = true;
       async_->progress = 0.9f;
     } else if (async_->allowSceneActivation) {

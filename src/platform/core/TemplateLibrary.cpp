@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "platform/core/Clone.h"
+#include "platform/core/ContentFailure.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/NodeLoader.h"
@@ -20,17 +21,22 @@ void TemplateLibrary::AddFolder(const std::string& folder) {
     Log::Warning("Template folder " + folder + " does not exist");
     return;
   }
-  for (auto& e : fs::recursive_directory_iterator(folder, ec)) {
-    if (!e.is_regular_file() || e.path().extension() != ".json") continue;
+  // Stepped with error codes: a folder inside that cannot be read is reported, not thrown.
+  fs::recursive_directory_iterator it(folder, ec), end;
+  for (; !ec && it != end; it.increment(ec)) {
+    const fs::directory_entry& e = *it;
+    std::error_code typeEc;
+    if (!e.is_regular_file(typeEc) || e.path().extension() != ".json") continue;
     std::string name = e.path().stem().string();
-    auto it = entries_.find(name);
-    if (it != entries_.end() && it->second.file != e.path().string()) {
+    auto known = entries_.find(name);
+    if (known != entries_.end() && known->second.file != e.path().string()) {
       problems_.push_back(e.path().string() + ": a template named " + name + " already comes from " +
-                          it->second.file);
+                          known->second.file);
       continue;
     }
     entries_[name].file = e.path().string();
   }
+  if (ec) ContentFailure::Report("Template folder " + folder + " cannot be read through (" + ec.message() + ")");
 }
 
 void TemplateLibrary::Add(const std::string& name, std::unique_ptr<Node> root) {
@@ -55,28 +61,25 @@ std::vector<std::string> TemplateLibrary::Names() const {
 const Node* TemplateLibrary::Get(const std::string& name) {
   auto it = entries_.find(name);
   if (it == entries_.end()) {
-    Log::Error("No template named " + name);
+    ContentFailure::Report("No template named " + name + " (no " + name + ".json in the template folders)");
     return nullptr;
   }
   Entry& e = it->second;
   if (e.root) return e.root.get();
   if (e.failed) return nullptr;
-  if (e.loading) {
-    std::string msg = e.file + ": the template " + name + " contains itself";
+  // The template is needed and cannot be built: the game cannot go on without it.
+  auto fail = [&](const std::string& msg) -> const Node* {
+    e.loading = false;
+    e.failed = true;
     problems_.push_back(msg);
-    Log::Error(msg);
+    ContentFailure::Report(msg);
     return nullptr;
-  }
+  };
+  if (e.loading) return fail(e.file + ": the template " + name + " contains itself");
   e.loading = true;
   nlohmann::json j;
   std::string err;
-  if (!ReadJsonFile(e.file, j, err)) {
-    e.loading = false;
-    e.failed = true;
-    problems_.push_back(err);
-    Log::Error(err);
-    return nullptr;
-  }
+  if (!ReadJsonFile(e.file, j, err)) return fail(err);
   NodeLoader loader(this, e.file);
   LoadResult r = loader.LoadTree(j);
   e.loading = false;
@@ -85,12 +88,12 @@ const Node* TemplateLibrary::Get(const std::string& name) {
     Log::Warning(w);
   }
   if (!r.ok() || r.roots.empty()) {
-    for (auto& m : r.errors) {
-      problems_.push_back(m);
-      Log::Error(m);
-    }
-    e.failed = true;
-    return nullptr;
+    // One line for the file: its first problem, and how many more there are.
+    if (r.errors.empty()) return fail(e.file + ": holds no node tree");
+    for (std::size_t i = 1; i < r.errors.size(); ++i) problems_.push_back(r.errors[i]);
+    const std::size_t more = r.errors.size() - 1;
+    const std::string rest = more == 0 ? "" : more == 1 ? " (and 1 more problem)" : " (and " + std::to_string(more) + " more problems)";
+    return fail(r.errors.front() + rest);
   }
   e.root = std::move(r.roots.front());
   return e.root.get();

@@ -26,8 +26,9 @@ class TemplateLibrary {
   // Adds a template built in code (tests, generated content).
   void Add(const std::string& name, std::unique_ptr<Node> root);
   bool Has(const std::string& name) const;
-  // The template's root node (outside the scene); null, with a logged error naming the file
-  // and the place, when it is missing or malformed.
+  // The template's root node (outside the scene); null when it is missing or malformed, which
+  // is reported as content the game cannot go on without (one line naming the file and the
+  // place; the run stops).
   const Node* Get(const std::string& name);
   // The file a template came from ("" for templates made in code).
   std::string FileOf(const std::string& name) const;

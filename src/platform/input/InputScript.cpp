@@ -2,13 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "platform/core/Application.h"
+#include "platform/core/JsonFields.h"
 #include "platform/core/Log.h"
 #include "platform/core/Screen.h"
+#include "platform/core/TextFile.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiTree.h"
 
@@ -20,46 +21,10 @@ std::string g_failure;
 
 const char* const kTypes[] = {"tap_widget", "stroke", "down", "up", "move", "key", "wait"};
 
-bool IsIntegral(const nlohmann::json& j) {
-  if (j.is_number_integer()) return true;
-  if (!j.is_number_float()) return false;
-  double d = j.get<double>();
-  return std::isfinite(d) && std::floor(d) == d;
-}
-
 bool ReadPoint(const nlohmann::json& j, glm::vec2& out) {
   if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number()) return false;
   out = {j[0].get<float>(), j[1].get<float>()};
   return std::isfinite(out.x) && std::isfinite(out.y);
-}
-
-// Positions at even distances along a polyline: count of them, the first on its start and the
-// last on its end.
-std::vector<glm::vec2> EvenlyAlong(const std::vector<glm::vec2>& line, int count) {
-  std::vector<glm::vec2> out;
-  if (line.empty() || count <= 0) return out;
-  std::vector<float> cumulative{0.0f};
-  for (std::size_t i = 1; i < line.size(); ++i)
-    cumulative.push_back(cumulative.back() + glm::distance(line[i - 1], line[i]));
-  float total = cumulative.back();
-  for (int k = 0; k < count; ++k) {
-    float s = count == 1 ? 1.0f : static_cast<float>(k) / static_cast<float>(count - 1);
-    if (total <= 0.0f) {
-      out.push_back(s >= 1.0f ? line.back() : line.front());
-      continue;
-    }
-    float d = s * total;
-    std::size_t seg = 1;
-    while (seg + 1 < line.size() && cumulative[seg] < d) ++seg;
-    if (line.size() == 1) {
-      out.push_back(line[0]);
-      continue;
-    }
-    float len = cumulative[seg] - cumulative[seg - 1];
-    float f = len > 0.0f ? (d - cumulative[seg - 1]) / len : 1.0f;
-    out.push_back(glm::mix(line[seg - 1], line[seg], std::clamp(f, 0.0f, 1.0f)));
-  }
-  return out;
 }
 
 glm::vec2 ScreenFraction(glm::vec2 f) {
@@ -94,16 +59,15 @@ bool InputScriptPlayer::Fail(const std::string& message) {
 
 bool InputScriptPlayer::LoadFile(const std::string& path) {
   name_ = path;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return Fail("Input script " + path + " cannot be read");
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return LoadText(ss.str(), path);
+  std::string text, error;
+  if (!ReadTextFile(path, text, error, kMaxScriptBytes)) return Fail("Input script " + error);
+  return LoadText(text, path);
 }
 
 bool InputScriptPlayer::LoadText(const std::string& text, const std::string& name) {
   name_ = name;
   events_.clear();
+  ongoing_.clear();
   next_ = 0;
   loaded_ = false;
   failed_ = false;
@@ -132,19 +96,19 @@ bool InputScriptPlayer::Parse(const std::string& text) {
     if (!j.is_object()) return bad("is not an object");
     if (j.contains("type") && j["type"].is_string()) ev.type = j["type"].get<std::string>();
     if (!j.contains("frame")) return bad("needs a \"frame\"");
-    if (!IsIntegral(j["frame"]) || j["frame"].get<double>() < 0) {
-      return bad("needs a \"frame\" of 0 or more, not " + j["frame"].dump());
+    long long frame = 0;
+    if (!ReadWholeNumber(j["frame"], 0, kMaxFrame, frame)) {
+      return bad("needs a \"frame\" from 0 to " + std::to_string(kMaxFrame) + ", not " + j["frame"].dump());
     }
-    ev.frame = j["frame"].get<long long>();
+    ev.frame = frame;
     if (ev.type.empty()) return bad("needs a \"type\"");
     if (std::find(std::begin(kTypes), std::end(kTypes), ev.type) == std::end(kTypes)) {
       return bad("has an unknown type");
     }
     if (j.contains("finger")) {
-      if (!IsIntegral(j["finger"]) || j["finger"].get<int>() < 0 || j["finger"].get<int>() > 9) {
-        return bad("\"finger\" must be 0 to 9");
-      }
-      ev.finger = j["finger"].get<int>();
+      long long finger = 0;
+      if (!ReadWholeNumber(j["finger"], 0, 9, finger)) return bad("\"finger\" must be 0 to 9, not " + j["finger"].dump());
+      ev.finger = static_cast<int>(finger);
     }
     if (ev.type == "tap_widget" || ev.type == "stroke") {
       const char* key = j.contains("widget") ? "widget" : "name";
@@ -163,9 +127,11 @@ bool InputScriptPlayer::Parse(const std::string& text) {
         ev.points.push_back(v);
       }
       if (j.contains("frames")) {
-        if (!IsIntegral(j["frames"]) || j["frames"].get<long long>() < 1)
-          return bad("\"frames\" must be 1 or more");
-        ev.frames = j["frames"].get<int>();
+        long long frames = 0;
+        if (!ReadWholeNumber(j["frames"], 1, kMaxStrokeFrames, frames)) {
+          return bad("\"frames\" must be 1 to " + std::to_string(kMaxStrokeFrames) + ", not " + j["frames"].dump());
+        }
+        ev.frames = static_cast<int>(frames);
       }
     }
     if (ev.type == "down" || ev.type == "up" || ev.type == "move") {
@@ -173,6 +139,9 @@ bool InputScriptPlayer::Parse(const std::string& text) {
         return bad("needs \"x\" and \"y\" as fractions of the screen");
       }
       ev.point = {j["x"].get<float>(), j["y"].get<float>()};
+      if (!std::isfinite(ev.point.x) || !std::isfinite(ev.point.y)) {
+        return bad("needs \"x\" and \"y\" as fractions of the screen");
+      }
     }
     if (ev.type == "key") {
       if (!j.contains("key") || !j["key"].is_string()) return bad("needs a \"key\"");
@@ -186,44 +155,60 @@ bool InputScriptPlayer::Parse(const std::string& text) {
   return true;
 }
 
-bool InputScriptPlayer::ScheduleTap(const std::string& widget, long long frame, int finger,
-                                    InputScheduler& s) {
+bool InputScriptPlayer::WidgetCentre(const std::string& widget, glm::vec2& out) {
   RectTransform* rt = UiTree::FindWidget(widget);
   if (!rt) return false;
-  glm::vec2 centre = rt->LocalToScreen().Apply(rt->rect().center());
-  s.ScheduleTouch(frame, TouchEventType::Down, finger, centre);
-  s.ScheduleTouch(frame + 1, TouchEventType::Up, finger, centre);
+  out = rt->LocalToScreen().Apply(rt->rect().center());
+  return true;
+}
+
+bool InputScriptPlayer::StrokeLine(const std::string& widget, const std::vector<glm::vec2>& points,
+                                   std::vector<glm::vec2>& out) {
+  RectTransform* rt = UiTree::FindWidget(widget);
+  if (!rt || points.empty()) return false;
+  UiRect r = rt->rect();
+  Affine2 toScreen = rt->LocalToScreen();
+  out.clear();
+  for (glm::vec2 f : points) out.push_back(toScreen.Apply(r.min + f * r.size));
+  return true;
+}
+
+bool InputScriptPlayer::ScheduleTap(const std::string& widget, long long frame, int finger,
+                                    InputScheduler& s) {
+  glm::vec2 centre;
+  if (!WidgetCentre(widget, centre)) return false;
+  ScriptGesture::Tap(centre, finger, frame).Play(std::numeric_limits<long long>::max(), s);
   return true;
 }
 
 bool InputScriptPlayer::ScheduleStroke(const std::string& widget, const std::vector<glm::vec2>& points,
                                        int frames, long long frame, int finger, InputScheduler& s) {
-  RectTransform* rt = UiTree::FindWidget(widget);
-  if (!rt || points.empty()) return false;
-  UiRect r = rt->rect();
-  Affine2 toScreen = rt->LocalToScreen();
   std::vector<glm::vec2> line;
-  for (glm::vec2 f : points) line.push_back(toScreen.Apply(r.min + f * r.size));
-  frames = std::max(1, frames);
-  // Down on the first point, then frames-1 moves ending on the last point, then the lift.
-  std::vector<glm::vec2> path = EvenlyAlong(line, frames);
-  s.ScheduleTouch(frame, TouchEventType::Down, finger, path.front());
-  for (int k = 1; k < frames; ++k)
-    s.ScheduleTouch(frame + k, TouchEventType::Move, finger, path[static_cast<std::size_t>(k)]);
-  s.ScheduleTouch(frame + frames, TouchEventType::Up, finger, line.back());
+  if (!StrokeLine(widget, points, line)) return false;
+  ScriptGesture::Stroke(std::move(line), frames, finger, frame).Play(std::numeric_limits<long long>::max(), s);
   return true;
 }
 
 void InputScriptPlayer::Tick(long long frame, InputScheduler& s) {
+  if (failed_) return;
+  // Gestures under way started before this frame's events, so their touches come first.
+  std::erase_if(ongoing_, [&](ScriptGesture& g) { return !g.Play(frame, s); });
   while (!failed_ && next_ < events_.size() && events_[next_].frame <= frame) {
     const InputScriptEvent& ev = events_[next_];
     auto missing = [&] {
       Fail("Input script " + name_ + ": " + ev.Describe() + ": no active widget named \"" + ev.widget + "\"");
     };
+    auto start = [&](ScriptGesture g) {
+      if (g.Play(frame, s)) ongoing_.push_back(std::move(g));
+    };
     if (ev.type == "tap_widget") {
-      if (!ScheduleTap(ev.widget, frame, ev.finger, s)) return missing();
+      glm::vec2 centre;
+      if (!WidgetCentre(ev.widget, centre)) return missing();
+      start(ScriptGesture::Tap(centre, ev.finger, frame));
     } else if (ev.type == "stroke") {
-      if (!ScheduleStroke(ev.widget, ev.points, ev.frames, frame, ev.finger, s)) return missing();
+      std::vector<glm::vec2> line;
+      if (!StrokeLine(ev.widget, ev.points, line)) return missing();
+      start(ScriptGesture::Stroke(std::move(line), ev.frames, ev.finger, frame));
     } else if (ev.type == "down") {
       s.ScheduleTouch(frame, TouchEventType::Down, ev.finger, ScreenFraction(ev.point));
     } else if (ev.type == "move") {
@@ -231,8 +216,7 @@ void InputScriptPlayer::Tick(long long frame, InputScheduler& s) {
     } else if (ev.type == "up") {
       s.ScheduleTouch(frame, TouchEventType::Up, ev.finger, ScreenFraction(ev.point));
     } else if (ev.type == "key") {
-      s.ScheduleKey(frame, ev.key, true);
-      s.ScheduleKey(frame + 1, ev.key, false);
+      start(ScriptGesture::Key(ev.key, frame));
     }
     ++next_;
     if (next_ == events_.size()) Log::Info("Input script " + name_ + " played to its end");

@@ -23,13 +23,17 @@
 //
 // A script that cannot be read or does not parse, or that names a widget that is not there when
 // its event comes, stops the run: the message names the event, Failed() turns true and the
-// application is asked to quit.
+// application is asked to quit. A script file is at most kMaxScriptBytes; a "frame" is at most
+// kMaxFrame and a stroke's "frames" at most kMaxStrokeFrames, so no event can ask for more than
+// the run could ever play.
 
+#include <cstddef>
 #include <glm/glm.hpp>
 #include <string>
 #include <vector>
 
 #include "platform/input/KeyCode.h"
+#include "platform/input/ScriptGesture.h"
 #include "platform/input/TouchTracker.h"
 
 namespace ib {
@@ -58,13 +62,20 @@ struct InputScriptEvent {
 
 class InputScriptPlayer {
  public:
+  // Sixteen megabytes hold some hundred thousand events: more is not a script.
+  static constexpr std::size_t kMaxScriptBytes = 16u << 20;
+  // About six months of frames at 60 a second.
+  static constexpr long long kMaxFrame = 1'000'000'000;
+  // About four and a half hours of one finger on the screen.
+  static constexpr long long kMaxStrokeFrames = 1'000'000;
+
   // Reads and checks a script file; false (and Failed) when it cannot be used.
   bool LoadFile(const std::string& path);
   // Reads and checks a script from text; name is what messages call it.
   bool LoadText(const std::string& text, const std::string& name);
   bool loaded() const { return loaded_; }
-  // True once every event has been played (or the script failed).
-  bool done() const { return failed_ || next_ >= events_.size(); }
+  // True once every event has been played to its end (or the script failed).
+  bool done() const { return failed_ || (next_ >= events_.size() && ongoing_.empty()); }
   const std::vector<InputScriptEvent>& events() const { return events_; }
 
   // Plays the events due at this frame into the scheduler.
@@ -85,9 +96,14 @@ class InputScriptPlayer {
  private:
   bool Fail(const std::string& message);
   bool Parse(const std::string& text);
+  // The screen centre of a widget, and a stroke's points on the screen; false without it.
+  static bool WidgetCentre(const std::string& widget, glm::vec2& out);
+  static bool StrokeLine(const std::string& widget, const std::vector<glm::vec2>& points,
+                         std::vector<glm::vec2>& out);
 
   std::string name_;
   std::vector<InputScriptEvent> events_;
+  std::vector<ScriptGesture> ongoing_;  // taps, strokes and keys still to finish
   std::size_t next_ = 0;
   bool loaded_ = false;
   bool failed_ = false;

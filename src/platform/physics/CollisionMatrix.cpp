@@ -44,16 +44,17 @@ std::uint32_t LayersNamed(const nlohmann::json& j, const std::string& file) {
 
 }  // namespace
 
-bool CollisionMatrix::Load(const std::string& path, glm::vec3* gravity) {
+bool CollisionMatrix::Load(const std::string& path, glm::vec3* gravity, std::string* whyNot) {
   rows_.fill(~0u);
   nlohmann::json j;
   std::string error;
-  if (!ReadJsonFile(path, j, error)) {
-    Log::Warning("Physics settings not loaded, every layer collides: " + error);
-    return false;
-  }
-  if (!j.is_object()) {
-    Log::Warning("Physics settings not loaded, every layer collides: " + path + " is not a JSON object");
+  if (ReadJsonFile(path, j, error) && !j.is_object()) error = path + " is not a JSON object";
+  if (!error.empty()) {
+    if (whyNot) {
+      *whyNot = error;
+    } else {
+      Log::Warning("Physics settings not loaded, every layer collides: " + error);
+    }
     return false;
   }
   try {

@@ -25,9 +25,10 @@ class CollisionMatrix {
   // The layers a layer touches (bit n = layer n).
   std::uint32_t Row(int layer) const { return layer >= 0 && layer < 32 ? rows_[layer] : 0u; }
 
-  // Reads the settings file; false (and a warning) when it is missing or unreadable, in
-  // which case every layer touches every other. Layer renames are applied to Layers.
-  bool Load(const std::string& path, glm::vec3* gravity = nullptr);
+  // Reads the settings file; false when it is missing or unreadable, in which case every layer
+  // touches every other: the reason goes to whyNot when given, else to a warning. Layer
+  // renames are applied to Layers.
+  bool Load(const std::string& path, glm::vec3* gravity = nullptr, std::string* whyNot = nullptr);
 
  private:
   std::array<std::uint32_t, 32> rows_;

@@ -1,6 +1,7 @@
 #include "platform/physics/PhysicsSystem.h"
 
 #include "platform/core/Application.h"
+#include "platform/core/ContentFailure.h"
 #include "platform/core/Plugins.h"
 #include "platform/physics/PhysicsInternal.h"
 
@@ -10,7 +11,13 @@ namespace {
 CollisionMatrix LoadSettings() {
   CollisionMatrix m;
   glm::vec3 g = Physics::gravity;
-  if (m.Load(Application::contentPath + "/physics.json", &g)) Physics::gravity = g;
+  std::string whyNot;
+  if (m.Load(Application::contentPath + "/physics.json", &g, &whyNot)) {
+    Physics::gravity = g;
+  } else {
+    // The game's layers are named in this file: without it no contact would mean what it should.
+    ContentFailure::Report("Physics settings cannot be used: " + whyNot);
+  }
   return m;
 }
 }  // namespace

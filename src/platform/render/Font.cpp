@@ -3,13 +3,15 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <fstream>
+#include <filesystem>
 
 #define STBTT_STATIC
 #define STB_TRUETYPE_IMPLEMENTATION
 #include <stb_truetype.h>
 
+#include "platform/core/ContentFailure.h"
 #include "platform/core/Log.h"
+#include "platform/core/TextFile.h"
 #include "platform/render/Gl.h"
 #include "platform/render/GpuDevice.h"
 
@@ -104,11 +106,12 @@ std::u32string DecodeUtf8(const std::string& s) {
 
 Font::Font(const std::string& path) {
   std::memset(info_, 0, sizeof(info_));
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return;
-  data_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (data_.empty() ||
+  std::string bytes;
+  if (!ReadTextFile(path, bytes, error_)) return;
+  data_.assign(bytes.begin(), bytes.end());
+  if (data_.empty() || stbtt_GetFontOffsetForIndex(data_.data(), 0) < 0 ||
       !stbtt_InitFont(Info(info_), data_.data(), stbtt_GetFontOffsetForIndex(data_.data(), 0))) {
+    error_ = path + ": not a TrueType font";
     return;
   }
   int asc = 0, desc = 0, gap = 0;
@@ -120,11 +123,14 @@ Font::Font(const std::string& path) {
 
 Font& Font::Get(bool bold) {
   auto open = [](const char* const* paths, std::size_t n) {
+    std::error_code ec;
     for (std::size_t i = 0; i < n; ++i) {
-      std::ifstream probe(paths[i]);
-      if (probe) return new Font(paths[i]);
+      if (!std::filesystem::exists(paths[i], ec)) continue;
+      auto* font = new Font(paths[i]);
+      if (!font->ok()) ContentFailure::Report("Font " + font->error_);
+      return font;
     }
-    Log::Error(std::string("Font not found: ") + paths[0] + " (install fonts-dejavu-core)");
+    ContentFailure::Report(std::string("Font not found: ") + paths[0] + " (install fonts-dejavu-core)");
     return new Font(paths[0]);
   };
   // Kept for the whole run (the atlas and every text refer to them).

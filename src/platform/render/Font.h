@@ -54,6 +54,7 @@ class Font {
   std::vector<std::u32string> Lines(const std::string& text, float size, float maxWidth, bool wrap);
 
   bool ok_ = false;
+  std::string error_;  // why the file could not be used
   std::vector<unsigned char> data_;
   alignas(8) unsigned char info_[256];  // stbtt_fontinfo, kept opaque here
   float scale_ = 1.0f;                  // font units to base pixels

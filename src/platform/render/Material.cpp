@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/ContentFailure.h"
 #include "platform/core/JsonFields.h"
 #include "platform/core/Log.h"
 #include "platform/core/NodeLoader.h"
@@ -124,11 +125,11 @@ bool MaterialLibrary::LoadFile(const std::string& path) {
   nlohmann::json j;
   std::string error;
   if (!ReadJsonFile(path, j, error)) {
-    Log::Error(error);
+    ContentFailure::Report(error);
     return false;
   }
-  if (!j.contains("materials") || !j["materials"].is_array()) {
-    Log::Error(path + ": no \"materials\" list");
+  if (!j.is_object() || !j.contains("materials") || !j["materials"].is_array()) {
+    ContentFailure::Report(path + ": no \"materials\" list");
     return false;
   }
   int index = 0;

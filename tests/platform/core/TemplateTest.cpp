@@ -6,6 +6,7 @@
 #include "TestEngine.h"
 #include "platform/core/Clone.h"
 #include "platform/core/ComponentRegistry.h"
+#include "platform/core/ContentFailure.h"
 #include "platform/core/Event.h"
 #include "platform/core/NodeLoader.h"
 #include "platform/core/SceneManager.h"
@@ -152,6 +153,11 @@ TEST_F(TemplateTest, MalformedFilesGiveErrorsNamingTheFileAndThePlace) {
       {R"({ "name": "Bad", )", "not valid JSON"},
       {R"({ "components": [ { "type": "NoSuchThing" } ] })", "root.components[0].type: no component class named NoSuchThing"},
       {R"({ "components": [ { "type": "Linker", "health": "lots" } ] })", "root.components[0].health: expected a whole number"},
+      // Past int, a count was cut to its low bits (a float past int was undefined).
+      {R"({ "components": [ { "type": "Linker", "health": 4294967297 } ] })",
+       "root.components[0].health: expected a whole number from -2147483648 to 2147483647, not 4294967297"},
+      {R"({ "components": [ { "type": "Linker", "health": 1e20 } ] })",
+       "root.components[0].health: expected a whole number from -2147483648 to 2147483647, not 1e+20"},
       {R"({ "components": [ { "type": "Linker", "target": "Nowhere" } ] })", "root.components[0].target: no node at Nowhere"},
       {R"({ "components": [ { "type": "Linker", "mood": "SLEEPY" } ] })", "unknown value SLEEPY"},
       {R"({ "layer": "NoLayer" })", "root.layer: no layer named NoLayer"},
@@ -167,7 +173,10 @@ TEST_F(TemplateTest, MalformedFilesGiveErrorsNamingTheFileAndThePlace) {
     std::ofstream(d.File(name + ".json")) << c.text;
     engine->Templates().AddFolder(d.path());
     Log::StartCapture();
+    ContentFailure::Reset();
     EXPECT_EQ(engine->Templates().Instantiate(name), nullptr) << c.text;
+    // A template the game needs and cannot build stops the run.
+    EXPECT_TRUE(ContentFailure::Happened()) << c.text;
     bool found = false;
     for (auto& line : Log::Captured()) {
       if (line.level == LogLevel::Error && line.text.find(c.expected) != std::string::npos &&

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "InputFixture.h"
+#include "TestEngine.h"
 
 namespace ib {
 namespace {
@@ -26,9 +27,28 @@ TEST_F(InputTest, ScriptsThatDoNotParseStopTheRunNamingTheEvent) {
       {R"({ "events": [ { "frame": 4, "type": "stroke", "widget": "Pad", "points": [[0, 0], [1]] } ] })",
        "event 0 (frame 4, stroke \"Pad\"): has a point that is not [x, y]"},
       {R"({ "events": [ { "frame": -3, "type": "down", "x": 0, "y": 0 } ] })",
-       "needs a \"frame\" of 0 or more"},
+       "needs a \"frame\" from 0 to 1000000000, not -3"},
       {R"({ "events": [ { "frame": 2.5, "type": "down", "x": 0, "y": 0 } ] })",
-       "event 0 (down): needs a \"frame\" of 0 or more, not 2.5"},
+       "event 0 (down): needs a \"frame\" from 0 to 1000000000, not 2.5"},
+      // Past long long a frame wrapped to 0 and played at once.
+      {R"({ "events": [ { "frame": 9223372036854775808, "type": "down", "x": 0, "y": 0 } ] })",
+       "event 0 (down): needs a \"frame\" from 0 to 1000000000, not 9223372036854775808"},
+      {R"({ "events": [ { "frame": 1e19, "type": "down", "x": 0, "y": 0 } ] })",
+       "event 0 (down): needs a \"frame\" from 0 to 1000000000, not 1e+19"},
+      {R"({ "events": [ { "frame": 1000000001, "type": "wait" } ] })", "needs a \"frame\" from 0 to 1000000000"},
+      // A finger of 2^32 was taken as finger 0.
+      {R"({ "events": [ { "frame": 1, "type": "down", "x": 0, "y": 0, "finger": 4294967296 } ] })",
+       "event 0 (frame 1, down): \"finger\" must be 0 to 9, not 4294967296"},
+      {R"({ "events": [ { "frame": 1, "type": "down", "x": 0, "y": 0, "finger": 10 } ] })",
+       "\"finger\" must be 0 to 9, not 10"},
+      // A stroke of 2^31-1 frames allocated its touches without end.
+      {R"({ "events": [ { "frame": 0, "type": "tap_widget", "name": "Go" },
+                        { "frame": 4, "type": "stroke", "widget": "Pad", "points": [[0, 0]], "frames": 2147483647 } ] })",
+       "event 1 (frame 4, stroke \"Pad\"): \"frames\" must be 1 to 1000000, not 2147483647"},
+      {R"({ "events": [ { "frame": 4, "type": "stroke", "widget": "Pad", "points": [[0, 0]], "frames": 0 } ] })",
+       "\"frames\" must be 1 to 1000000, not 0"},
+      {R"({ "events": [ { "frame": 3, "type": "down", "x": 0.5, "y": 1e300 } ] })",
+       "event 0 (frame 3, down): needs \"x\" and \"y\" as fractions of the screen"},
       {R"({ "events": [ { "type": "down", "x": 0, "y": 0 } ] })", "event 0 (down): needs a \"frame\""},
       {R"({ "events": [ { "frame": 3, "type": "down", "x": 0.5 } ] })",
        "event 0 (frame 3, down): needs \"x\" and \"y\""},
@@ -49,7 +69,24 @@ TEST_F(InputTest, ScriptsThatDoNotParseStopTheRunNamingTheEvent) {
   }
   InputScriptPlayer::ResetFailure();
   EXPECT_FALSE(input->LoadScript("/nonexistent/script.json"));
-  EXPECT_NE(InputScriptPlayer::FailureMessage().find("cannot be read"), std::string::npos);
+  EXPECT_NE(InputScriptPlayer::FailureMessage().find("/nonexistent/script.json: cannot open the file"),
+            std::string::npos);
+}
+
+TEST_F(InputTest, ScriptFilesThatNeverEndOrAreNoFilesAreRefused) {
+  test::TempDir dir;
+  const std::pair<std::string, std::string> cases[] = {
+      // /dev/zero was read without end.
+      {"/dev/zero", "/dev/zero: larger than 16 MiB, too big to be read"},
+      {dir.path(), dir.path() + ": is a folder, not a file"},
+  };
+  for (const auto& [file, message] : cases) {
+    InputScriptPlayer::ResetFailure();
+    Application::quitRequested = false;
+    EXPECT_FALSE(input->LoadScript(file));
+    EXPECT_EQ(InputScriptPlayer::FailureMessage(), "Input script " + message);
+    EXPECT_TRUE(Application::quitRequested);
+  }
 }
 
 TEST_F(InputTest, AWidgetMissingAtItsFrameStopsTheRunAndTheRestIsNotPlayed) {

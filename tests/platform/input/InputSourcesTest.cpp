@@ -122,6 +122,25 @@ TEST_F(InputTest, AStrokeSpreadsEvenlyOverItsWidgetAndFrames) {
   }
 }
 
+TEST_F(InputTest, TheLongestStrokeIsPlayedAsItGoesNotScheduledAtOnce) {
+  RectTransform* pad = CreateWidget(canvas->node(), "Pad", {0, 0}, {150, 300}, {600, 600}, {0, 0});
+  AddImage(pad, glm::vec4(1));
+  ASSERT_TRUE(input->LoadScriptText(R"({ "events": [
+      { "frame": 1, "type": "stroke", "widget": "Pad", "frames": 1000000, "points": [[0, 0], [1, 0]] },
+      { "frame": 3, "type": "key", "key": "Escape" } ] })"))
+      << InputScriptPlayer::FailureMessage();
+  RunFrames(4);
+  ASSERT_EQ(Input::touchCount(), 1);
+  EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Moved);
+  EXPECT_NEAR(Input::GetTouch(0).position.x, 100.0f + 400.0f * 2.0f / 999999.0f, 0.01f);
+  EXPECT_TRUE(Input::GetKey(KeyCode::Escape));
+  // Every touch of the run was queued at the stroke's first frame: a million of them.
+  EXPECT_FALSE(input->HasPendingInput());
+  EXPECT_FALSE(input->script().done());
+  RunFrames(1);
+  EXPECT_FALSE(Input::GetKey(KeyCode::Escape));
+}
+
 TEST_F(InputTest, MouseButtonZeroAndThePointerFollowTheFirstFinger) {
   input->TouchDown({100, 200});
   RunFrames(1);
