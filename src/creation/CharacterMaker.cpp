@@ -194,8 +194,7 @@ void CharacterMaker::Undo() {
   Destroy(last->node());
   if (!inkBlocks.empty()) {
     if (drawManager) {
-      drawManager->usedInk -= inkBlocks.back();
-      drawManager->RefreshInkGauge();
+      drawManager->GiveBackInk(inkBlocks.back());
     }
     inkBlocks.pop_back();
   }

@@ -183,6 +183,11 @@ void DrawManager::ResetInk() {
   usedInk = 0.0f;
 }
 
+void DrawManager::GiveBackInk(float ink) {
+  usedInk -= ink;
+  RefreshInkGauge();
+}
+
 float DrawManager::InkLimit() const { return GameIsOnDrawPhase() ? inkLimit : weaponInkLimit; }
 
 void DrawManager::RefreshInkGauge() {
@@ -351,15 +356,13 @@ void DrawManager::SetPreviousMonsterToDrawWeapon() {
     k->SetLocalPosition(local);
     Destroy(b);
   }
-  k->dontDestroyOnLoad = false;
-  cm->currentDefender = kept;
+  cm->BuildOnKeptHero();
   if (a) {
     if (a->HasParameter("IsShooting")) a->SetBool("IsShooting", false);
     if (a->HasParameter("IsWalking")) a->SetBool("IsWalking", false);
   }
   if (kept->healthBarController) kept->healthBarController->SetActive(false);
   if (kept->hasWeapon && kept->currentProjectile) Destroy(kept->currentProjectile.get());
-  CharacterManager::previousDefender = nullptr;
 }
 
 void DrawManager::SetupPreviewCam(Node* target, float yOffset, bool activateBackgroundElements) {

@@ -49,6 +49,8 @@ class DrawManager : public Component {
   static inline DrawMode currentDrawMode = DrawMode::RIGGING;
   // True after a lost level (the next level starts with a fresh body).
   static inline bool lostLastGame = false;
+  // Remembers how the level ended, for the next level's drawing phases.
+  static void SetLostLastGame(bool lost) { lostLastGame = lost; }
 
   // Settings.
   float inkLimit = 200.0f;
@@ -161,6 +163,8 @@ class DrawManager : public Component {
   void ResetInk();
   // Shows the ink left on the gauge.
   void RefreshInkGauge();
+  // Gives back the ink of a stroke that was undone.
+  void GiveBackInk(float ink);
   // The ink the current phase allows.
   float InkLimit() const;
   // Where the finger is on the drawing (world).

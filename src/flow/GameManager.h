@@ -95,6 +95,8 @@ class GameManager : public Component {
   // Replays the wins of the shown level against the current layout list, so the slot and the
   // running count agree with it after an update changed the list. Runs once per version.
   void ReasignateCorrectIndex();
+  // Moves the level to another state: Playing when the hero is sent, Results when it ends.
+  void SetState(GameState state);
   // Ends the level with this outcome; only the first call counts.
   void EndGame(bool win);
   // The hero reached the finish: the level is won.
