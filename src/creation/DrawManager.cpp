@@ -147,12 +147,12 @@ void DrawManager::Start() {
 
 int DrawManager::ShownLevel() const {
   GameManager* gm = GameManager::get();
-  return gm ? gm->currentFakeLevelIndex : 1;
+  return gm ? gm->currentFakeLevelIndex : GameManager::kFirstShownLevel;
 }
 
 std::string DrawManager::LevelEventName() const {
   GameManager* gm = GameManager::get();
-  return gm ? gm->LevelEventName() : GameAnalytics::LevelEventName(1, 0);
+  return gm ? gm->LevelEventName() : GameAnalytics::LevelEventName(GameManager::kFirstShownLevel, 0);
 }
 
 bool DrawManager::LevelDrawsWeapon() const {

@@ -51,6 +51,9 @@ class DrawManager : public Component {
   static inline bool lostLastGame = false;
   // Remembers how the level ended, for the next level's drawing phases.
   static void SetLostLastGame(bool lost) { lostLastGame = lost; }
+  // The width and scale of the body tubes the settings start from.
+  static constexpr float kTubeWidth = 0.3f;
+  static constexpr float kDrawScale = 20.0f;
 
   // Settings.
   float inkLimit = 200.0f;
@@ -60,8 +63,8 @@ class DrawManager : public Component {
   float drawLineDistance = 2.2f;
   float vibrationInterval = 0.05f;
   float weaponDrawOffset = 1.0f;
-  float tubeWidth = 0.3f;
-  float drawScale = 20.0f;
+  float tubeWidth = kTubeWidth;
+  float drawScale = kDrawScale;
   float drawPanelSizeOnWeapon = 950.0f;
 
   // Scene references.

@@ -71,9 +71,12 @@ class GameManager : public Component {
   std::vector<TemplateRef> levels;
   std::string levelList = "levels/levels.json";
 
+  // The shown level of a fresh start (and of a scene without a level controller).
+  static constexpr int kFirstShownLevel = 1;
+
   Ref<LevelView> currentLevel;
   GameState currentState = GameState::Menu;
-  int currentFakeLevelIndex = 1;   // the shown level
+  int currentFakeLevelIndex = kFirstShownLevel;  // the shown level
   int currentRealLevelIndex = 0;   // the running slot count
   int currentLevelPrefabIndex = 0; // the layout slot
   int levelLoop = 0;               // complete passes through the list behind
