@@ -109,7 +109,7 @@ void CharacterManager::SendCharacter(bool reusePrevious) {
   Log::Info("Sending Player");
   GameManager* gm = GameManager::get();
   if (gm) {
-    gm->currentState = GameState::Playing;
+    gm->SetState(GameState::Playing);
     if (gm->currentLevel) gm->currentLevel->OnCharacterSend();
   }
   DrawManager* dm = DrawManager::get();
@@ -217,6 +217,15 @@ void CharacterManager::SaveCurrentDefender() {
   h->SetPosition({500.0f, 500.0f, 500.0f});
   hero->ResetHealth();
   h->dontDestroyOnLoad = true;
+}
+
+void CharacterManager::BuildOnKeptHero() {
+  StickmanDefender* kept = previousDefender.get();
+  if (!kept) return;
+  // Kept no longer: it goes with this scene like the blank it replaces.
+  kept->node()->dontDestroyOnLoad = false;
+  currentDefender = kept;
+  previousDefender = nullptr;
 }
 
 void CharacterManager::DestroyPreviousCharacter() {

@@ -60,6 +60,9 @@ class CharacterManager : public Component {
   void ShowCelebration(bool win);
   // Keeps the hero in play for the next level.
   void SaveCurrentDefender();
+  // The kept hero becomes the hero the drawing phases build on (the weapon phase arms it
+  // again) and is no longer kept; nothing happens when no hero is kept.
+  void BuildOnKeptHero();
   // Destroys the kept hero.
   void DestroyPreviousCharacter();
   // Where a hero put at the spawn zone stands: its drawing's lowest point on the ground

@@ -75,8 +75,8 @@ MonsterBodyPart* CharacterMaker::AddCharacterPart(LineRenderer* line, const std:
   Engine* engine = Engine::Current();
   if (!engine) return nullptr;
   DrawManager* dm = drawManager.get();
-  const float tubeWidth = dm ? dm->tubeWidth : 0.3f;
-  const float drawScale = dm ? dm->drawScale : 20.0f;
+  const float tubeWidth = dm ? dm->tubeWidth : DrawManager::kTubeWidth;
+  const float drawScale = dm ? dm->drawScale : DrawManager::kDrawScale;
 
   inkBlocks.push_back(usedInk);
   Node* n = engine->CreateNode("Body Part " + std::to_string(bodyPartIndex));
@@ -194,8 +194,7 @@ void CharacterMaker::Undo() {
   Destroy(last->node());
   if (!inkBlocks.empty()) {
     if (drawManager) {
-      drawManager->usedInk -= inkBlocks.back();
-      drawManager->RefreshInkGauge();
+      drawManager->GiveBackInk(inkBlocks.back());
     }
     inkBlocks.pop_back();
   }

@@ -147,12 +147,12 @@ void DrawManager::Start() {
 
 int DrawManager::ShownLevel() const {
   GameManager* gm = GameManager::get();
-  return gm ? gm->currentFakeLevelIndex : 1;
+  return gm ? gm->currentFakeLevelIndex : GameManager::kFirstShownLevel;
 }
 
 std::string DrawManager::LevelEventName() const {
   GameManager* gm = GameManager::get();
-  return gm ? gm->LevelEventName() : GameAnalytics::LevelEventName(1, 0);
+  return gm ? gm->LevelEventName() : GameAnalytics::LevelEventName(GameManager::kFirstShownLevel, 0);
 }
 
 bool DrawManager::LevelDrawsWeapon() const {
@@ -181,6 +181,11 @@ void DrawManager::SendStartEvents() {
 void DrawManager::ResetInk() {
   if (UIManager* ui = Ui()) ui->ResetTintFill();
   usedInk = 0.0f;
+}
+
+void DrawManager::GiveBackInk(float ink) {
+  usedInk -= ink;
+  RefreshInkGauge();
 }
 
 float DrawManager::InkLimit() const { return GameIsOnDrawPhase() ? inkLimit : weaponInkLimit; }
@@ -351,15 +356,13 @@ void DrawManager::SetPreviousMonsterToDrawWeapon() {
     k->SetLocalPosition(local);
     Destroy(b);
   }
-  k->dontDestroyOnLoad = false;
-  cm->currentDefender = kept;
+  cm->BuildOnKeptHero();
   if (a) {
     if (a->HasParameter("IsShooting")) a->SetBool("IsShooting", false);
     if (a->HasParameter("IsWalking")) a->SetBool("IsWalking", false);
   }
   if (kept->healthBarController) kept->healthBarController->SetActive(false);
   if (kept->hasWeapon && kept->currentProjectile) Destroy(kept->currentProjectile.get());
-  CharacterManager::previousDefender = nullptr;
 }
 
 void DrawManager::SetupPreviewCam(Node* target, float yOffset, bool activateBackgroundElements) {

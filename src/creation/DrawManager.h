@@ -49,6 +49,11 @@ class DrawManager : public Component {
   static inline DrawMode currentDrawMode = DrawMode::RIGGING;
   // True after a lost level (the next level starts with a fresh body).
   static inline bool lostLastGame = false;
+  // Remembers how the level ended, for the next level's drawing phases.
+  static void SetLostLastGame(bool lost) { lostLastGame = lost; }
+  // The width and scale of the body tubes the settings start from.
+  static constexpr float kTubeWidth = 0.3f;
+  static constexpr float kDrawScale = 20.0f;
 
   // Settings.
   float inkLimit = 200.0f;
@@ -58,8 +63,8 @@ class DrawManager : public Component {
   float drawLineDistance = 2.2f;
   float vibrationInterval = 0.05f;
   float weaponDrawOffset = 1.0f;
-  float tubeWidth = 0.3f;
-  float drawScale = 20.0f;
+  float tubeWidth = kTubeWidth;
+  float drawScale = kDrawScale;
   float drawPanelSizeOnWeapon = 950.0f;
 
   // Scene references.
@@ -161,6 +166,8 @@ class DrawManager : public Component {
   void ResetInk();
   // Shows the ink left on the gauge.
   void RefreshInkGauge();
+  // Gives back the ink of a stroke that was undone.
+  void GiveBackInk(float ink);
   // The ink the current phase allows.
   float InkLimit() const;
   // Where the finger is on the drawing (world).

@@ -52,7 +52,7 @@ void DrawZoneUIController::Awake() {
 
 bool DrawZoneUIController::IsFirstLevel() {
   GameManager* gm = GameManager::get();
-  return gm && gm->currentFakeLevelIndex == 1;
+  return gm && gm->currentFakeLevelIndex == GameManager::kFirstShownLevel;
 }
 
 glm::vec3 DrawZoneUIController::WorldPointOf(Node* widget) const {

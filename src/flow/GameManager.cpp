@@ -140,7 +140,7 @@ void GameManager::LoadLevel() {
   }
 
   if (progressBar) {
-    progressBar->requiredScore = 1.0f;
+    progressBar->SetupBar(1.0f);
   } else {
     Skipped("progressBar", "setting the required score");
   }
@@ -184,17 +184,19 @@ std::string GameManager::LevelEventName() const {
   return GameAnalytics::LevelEventName(currentFakeLevelIndex, currentLevelPrefabIndex);
 }
 
+void GameManager::SetState(GameState state) { currentState = state; }
+
 void GameManager::EndGame(bool win) {
   // Set before anything else: an enemy that ends the level while the kill-all below runs
   // calls back in here, and that call must find the level already ended.
   if (gameEnded) return;
   gameEnded = true;
-  currentState = GameState::Results;
+  SetState(GameState::Results);
 
   if (win) {
     FeedbackManager::PlaySuccessHaptic();
     GameAnalytics::LevelPassed(LevelEventName());
-    DrawManager::lostLastGame = false;
+    DrawManager::SetLostLastGame(false);
     if (enemyManager) {
       enemyManager->KillAllEnemies();
     } else {
@@ -202,7 +204,7 @@ void GameManager::EndGame(bool win) {
     }
   } else {
     FeedbackManager::PlayFailureHaptic();
-    DrawManager::lostLastGame = true;
+    DrawManager::SetLostLastGame(true);
     GameAnalytics::LevelFailed(LevelEventName());
   }
 

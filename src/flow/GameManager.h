@@ -71,9 +71,12 @@ class GameManager : public Component {
   std::vector<TemplateRef> levels;
   std::string levelList = "levels/levels.json";
 
+  // The shown level of a fresh start (and of a scene without a level controller).
+  static constexpr int kFirstShownLevel = 1;
+
   Ref<LevelView> currentLevel;
   GameState currentState = GameState::Menu;
-  int currentFakeLevelIndex = 1;   // the shown level
+  int currentFakeLevelIndex = kFirstShownLevel;  // the shown level
   int currentRealLevelIndex = 0;   // the running slot count
   int currentLevelPrefabIndex = 0; // the layout slot
   int levelLoop = 0;               // complete passes through the list behind
@@ -95,6 +98,8 @@ class GameManager : public Component {
   // Replays the wins of the shown level against the current layout list, so the slot and the
   // running count agree with it after an update changed the list. Runs once per version.
   void ReasignateCorrectIndex();
+  // Moves the level to another state: Playing when the hero is sent, Results when it ends.
+  void SetState(GameState state);
   // Ends the level with this outcome; only the first call counts.
   void EndGame(bool win);
   // The hero reached the finish: the level is won.

@@ -58,7 +58,7 @@ namespace {
 
 int ShownLevel() {
   GameManager* gm = GameManager::get();
-  return gm ? gm->currentFakeLevelIndex : 1;
+  return gm ? gm->currentFakeLevelIndex : GameManager::kFirstShownLevel;
 }
 
 }  // namespace

@@ -12,4 +12,6 @@ void ProgressBar::Fields(FieldVisitor& v) {
   v.Field("currentScore", currentScore);
 }
 
+void ProgressBar::SetupBar(float totalElements) { requiredScore = totalElements; }
+
 }  // namespace ib

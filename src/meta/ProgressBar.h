@@ -11,6 +11,8 @@ class ProgressBar : public Component {
   float requiredScore = 0.0f;
   float currentScore = 0.0f;
   void Fields(FieldVisitor& v) override;
+  // Sets how many points win the level.
+  void SetupBar(float totalElements);
 };
 
 }  // namespace ib

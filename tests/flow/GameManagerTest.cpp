@@ -6,6 +6,7 @@
 #include <climits>
 
 #include "FlowTest.h"
+#include "combat/CharacterManager.h"
 #include "combat/EnemyController.h"
 #include "flow/GameAnalytics.h"
 #include "creation/DrawManager.h"
@@ -15,6 +16,7 @@
 #include "meta/ProgressBar.h"
 #include "platform/core/Application.h"
 #include "platform/core/ContentFailure.h"
+#include "platform/core/Plugins.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/TemplateLibrary.h"
 #include "platform/input/Input.h"
@@ -173,6 +175,25 @@ TEST_F(GameManagerTest, LossKeepsTheIndicesAndReplaysTheSameLayout) {
   EXPECT_EQ(PlayedLayout(), "Layout_2");
   EXPECT_EQ(gm->currentState, GameState::Menu);
   EXPECT_FALSE(gm->gameEnded);
+}
+
+TEST_F(GameManagerTest, SendingTheHeroPutsTheLevelInPlayUntilItEnds) {
+  UseLayouts(3);
+  GameManager* gm = LoadGame();
+  auto dumpedState = [] {
+    nlohmann::json dump;
+    WriteDump(dump);
+    return dump["gameState"];
+  };
+  EXPECT_EQ(dumpedState(), "Menu");
+  // The deployment controller moves the level on as it sends the hero (this scene has no
+  // hero templates, so nothing lands, but the level is in play all the same).
+  gm->characterManager->SendCharacter(false);
+  EXPECT_EQ(gm->currentState, GameState::Playing);
+  EXPECT_EQ(dumpedState(), "Playing");
+  gm->EndGame(false);
+  EXPECT_EQ(gm->currentState, GameState::Results);
+  EXPECT_EQ(dumpedState(), "Results");
 }
 
 TEST_F(GameManagerTest, OneLayoutIsReplayedWithoutDriftingTheIndices) {

@@ -62,25 +62,29 @@ class FieldVisitor {
   // True when the visitor writes into the fields (loading, cloning into a copy).
   virtual bool IsLoading() const = 0;
 
+  // Plain values: every visitor deals with these.
   virtual void Visit(const char* name, bool& v) = 0;
   virtual void Visit(const char* name, int& v) = 0;
   virtual void Visit(const char* name, float& v) = 0;
   virtual void Visit(const char* name, double& v) = 0;
   virtual void Visit(const char* name, std::string& v) = 0;
-  virtual void Visit(const char* name, glm::vec2& v) = 0;
-  virtual void Visit(const char* name, glm::vec3& v) = 0;
-  virtual void Visit(const char* name, glm::vec4& v) = 0;
-  virtual void Visit(const char* name, glm::quat& v) = 0;
-  virtual void Visit(const char* name, ObjectRef& v) = 0;
-  virtual void Visit(const char* name, TemplateRef& v) = 0;
   virtual void VisitEnum(const char* name, int& v, EnumTable table) = 0;
+
+  // The rest is passed over unless a visitor takes it on (an SQL row has only plain values):
+  // vectors, rotations and references are left as they are, records and lists are skipped.
+  virtual void Visit(const char*, glm::vec2&) {}
+  virtual void Visit(const char*, glm::vec3&) {}
+  virtual void Visit(const char*, glm::vec4&) {}
+  virtual void Visit(const char*, glm::quat&) {}
+  virtual void Visit(const char*, ObjectRef&) {}
+  virtual void Visit(const char*, TemplateRef&) {}
   // A nested record; false skips it (absent in the source).
-  virtual bool BeginStruct(const char* name) = 0;
-  virtual void EndStruct() = 0;
+  virtual bool BeginStruct(const char*) { return false; }
+  virtual void EndStruct() {}
   // A list; a loading visitor sets count to the number of elements it holds. Elements are
-  // visited with a null name.
-  virtual bool BeginList(const char* name, std::size_t& count) = 0;
-  virtual void EndList() = 0;
+  // visited with a null name. False skips it.
+  virtual bool BeginList(const char*, std::size_t&) { return false; }
+  virtual void EndList() {}
 
   // Visits one field of any supported type.
   template <class T>

@@ -46,6 +46,25 @@ float Remaining(const dtCrowdAgent* ag) {
   return d;
 }
 
+// What the crowd knows of an agent: its size and pace, and the steering every agent shares.
+// Placing an agent and changing its settings later both start from here.
+dtCrowdAgentParams CrowdParams(NavMeshAgent* a) {
+  dtCrowdAgentParams ap{};
+  ap.radius = a->radius();
+  ap.height = a->height();
+  ap.maxAcceleration = a->acceleration();
+  ap.maxSpeed = a->speed();
+  ap.collisionQueryRange = a->radius() * 8.0f;
+  ap.pathOptimizationRange = a->radius() * 30.0f;
+  ap.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
+                   DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+  ap.obstacleAvoidanceType = 0;
+  ap.separationWeight = 2.0f;
+  ap.queryFilterType = 0;
+  ap.userData = a;
+  return ap;
+}
+
 }  // namespace
 
 NavSystem::NavSystem() = default;
@@ -121,13 +140,7 @@ void NavSystem::Unregister(NavMeshAgent* a) {
 void NavSystem::PushParams(NavMeshAgent* a) {
   a->paramsDirty_ = false;
   if (!crowd_ || a->crowdIndex_ < 0) return;
-  dtCrowdAgentParams ap = crowd_->getAgent(a->crowdIndex_)->params;
-  ap.radius = a->radius_;
-  ap.height = a->height_;
-  ap.maxAcceleration = a->acceleration_;
-  ap.maxSpeed = a->speed_;
-  ap.collisionQueryRange = a->radius_ * 8.0f;
-  ap.pathOptimizationRange = a->radius_ * 30.0f;
+  const dtCrowdAgentParams ap = CrowdParams(a);
   crowd_->updateAgentParameters(a->crowdIndex_, &ap);
 }
 
@@ -142,19 +155,7 @@ bool NavSystem::Place(NavMeshAgent* a, const glm::vec3& p, bool keepIfNoSurface)
   // Tried again only when the node moves.
   a->writtenVersion_ = n->TransformVersion();
   if (!found) return false;
-  dtCrowdAgentParams ap{};
-  ap.radius = a->radius_;
-  ap.height = a->height_;
-  ap.maxAcceleration = a->acceleration_;
-  ap.maxSpeed = a->speed_;
-  ap.collisionQueryRange = a->radius_ * 8.0f;
-  ap.pathOptimizationRange = a->radius_ * 30.0f;
-  ap.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
-                   DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
-  ap.obstacleAvoidanceType = 0;
-  ap.separationWeight = 2.0f;
-  ap.queryFilterType = 0;
-  ap.userData = a;
+  const dtCrowdAgentParams ap = CrowdParams(a);
   int idx = crowd_->addAgent(&nearest.x, &ap);
   if (idx < 0) {
     Log::Warning("Navigation: no room for the agent on " + n->Path());

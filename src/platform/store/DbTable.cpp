@@ -31,17 +31,7 @@ class ColumnLister final : public FieldVisitor {
   void Visit(const char* name, float&) override { Add(name); }
   void Visit(const char* name, double&) override { Add(name); }
   void Visit(const char* name, std::string&) override { Add(name); }
-  void Visit(const char*, glm::vec2&) override {}
-  void Visit(const char*, glm::vec3&) override {}
-  void Visit(const char*, glm::vec4&) override {}
-  void Visit(const char*, glm::quat&) override {}
-  void Visit(const char*, ObjectRef&) override {}
-  void Visit(const char*, TemplateRef&) override {}
   void VisitEnum(const char* name, int&, EnumTable) override { Add(name); }
-  bool BeginStruct(const char*) override { return false; }
-  void EndStruct() override {}
-  bool BeginList(const char*, std::size_t&) override { return false; }
-  void EndList() override {}
   std::vector<std::string> names;
 
  private:

@@ -32,17 +32,7 @@ class RowReader final : public FieldVisitor {
   void Visit(const char* name, float& v) override;
   void Visit(const char* name, double& v) override;
   void Visit(const char* name, std::string& v) override;
-  void Visit(const char*, glm::vec2&) override {}
-  void Visit(const char*, glm::vec3&) override {}
-  void Visit(const char*, glm::vec4&) override {}
-  void Visit(const char*, glm::quat&) override {}
-  void Visit(const char*, ObjectRef&) override {}
-  void Visit(const char*, TemplateRef&) override {}
   void VisitEnum(const char* name, int& v, EnumTable table) override;
-  bool BeginStruct(const char*) override { return false; }
-  void EndStruct() override {}
-  bool BeginList(const char*, std::size_t&) override { return false; }
-  void EndList() override {}
 
  private:
   bool Find(const char* name, SqlValue& out) const;
@@ -58,17 +48,7 @@ class RowWriter final : public FieldVisitor {
   void Visit(const char* name, float& v) override { Add(name, ToSqlValue(v)); }
   void Visit(const char* name, double& v) override { Add(name, ToSqlValue(v)); }
   void Visit(const char* name, std::string& v) override { Add(name, ToSqlValue(v)); }
-  void Visit(const char*, glm::vec2&) override {}
-  void Visit(const char*, glm::vec3&) override {}
-  void Visit(const char*, glm::vec4&) override {}
-  void Visit(const char*, glm::quat&) override {}
-  void Visit(const char*, ObjectRef&) override {}
-  void Visit(const char*, TemplateRef&) override {}
   void VisitEnum(const char* name, int& v, EnumTable) override { Add(name, ToSqlValue(v)); }
-  bool BeginStruct(const char*) override { return false; }
-  void EndStruct() override {}
-  bool BeginList(const char*, std::size_t&) override { return false; }
-  void EndList() override {}
 
   std::vector<std::pair<std::string, SqlValue>> columns;
 

@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include <DetourCrowd.h>
+
 #include "NavFixture.h"
 
 namespace ib {
@@ -20,6 +22,15 @@ class AgentTest : public NavTest {
     ASSERT_TRUE(surface->Bake());
   }
   static bool InWall(glm::vec3 p) { return std::abs(p.x) < 0.5f && p.z < 6.0f; }
+  // What the crowd holds for an agent; null when the agent is not in it.
+  const dtCrowdAgentParams* CrowdParams(const NavMeshAgent* agent) const {
+    dtCrowd* crowd = nav->crowd();
+    for (int i = 0; crowd && i < crowd->getAgentCount(); ++i) {
+      const dtCrowdAgent* ag = crowd->getAgent(i);
+      if (ag->active && ag->params.userData == agent) return &ag->params;
+    }
+    return nullptr;
+  }
 };
 
 TEST_F(AgentTest, AgentWalksAroundTheWallToItsGoalAndFacesWhereItGoes) {
@@ -76,6 +87,44 @@ TEST_F(AgentTest, SpeedAndStoppingDistanceShapeTheWalk) {
     EXPECT_LE(agent->remainingDistance(), c.stoppingDistance + 0.2f);
     engine->DestroyImmediate(agent->node());
   }
+}
+
+TEST_F(AgentTest, AgentChangedInTheCrowdSteersLikeOnePlacedWithThoseSettings) {
+  Floor();
+  ASSERT_TRUE(surface->Bake());
+  NavMeshAgent* changed = Agent("changed", {-4, 0, 0});
+  ASSERT_TRUE(changed->SetDestination({4, 0, 0}));
+  RunFrames(2);
+  changed->SetSpeed(6.0f);
+  changed->SetAcceleration(20.0f);
+  changed->SetRadius(0.3f);
+  changed->SetHeight(1.2f);
+  RunFrames(1);
+  // Switched off while its settings change, the other one joins the crowd afresh with them.
+  NavMeshAgent* placed = Agent("placed", {-4, 0, 4});
+  placed->SetEnabled(false);
+  placed->SetSpeed(6.0f);
+  placed->SetAcceleration(20.0f);
+  placed->SetRadius(0.3f);
+  placed->SetHeight(1.2f);
+  placed->SetEnabled(true);
+  const dtCrowdAgentParams* a = CrowdParams(changed);
+  const dtCrowdAgentParams* b = CrowdParams(placed);
+  ASSERT_TRUE(a && b);
+  EXPECT_FLOAT_EQ(a->maxSpeed, 6.0f);
+  EXPECT_FLOAT_EQ(a->radius, 0.3f);
+  EXPECT_FLOAT_EQ(a->radius, b->radius);
+  EXPECT_FLOAT_EQ(a->height, b->height);
+  EXPECT_FLOAT_EQ(a->maxAcceleration, b->maxAcceleration);
+  EXPECT_FLOAT_EQ(a->maxSpeed, b->maxSpeed);
+  EXPECT_FLOAT_EQ(a->collisionQueryRange, b->collisionQueryRange);
+  EXPECT_FLOAT_EQ(a->pathOptimizationRange, b->pathOptimizationRange);
+  EXPECT_FLOAT_EQ(a->separationWeight, b->separationWeight);
+  // The change keeps the steering every agent has: avoidance, separation, the filter.
+  EXPECT_EQ(a->updateFlags, b->updateFlags);
+  EXPECT_NE(a->updateFlags & DT_CROWD_SEPARATION, 0);
+  EXPECT_EQ(a->obstacleAvoidanceType, b->obstacleAvoidanceType);
+  EXPECT_EQ(a->queryFilterType, b->queryFilterType);
 }
 
 TEST_F(AgentTest, AgentWithRotationOffNeverTurns) {
