@@ -133,6 +133,7 @@ void GameManager::LoadLevel() {
   // Later passes start at the second layout: the first one introduces the game. A list of
   // one layout has no second one, so it simply plays that one again.
   if (n > 1 && currentLevelPrefabIndex <= 0 && levelLoop >= 1) {
+    PlayerPrefs::Batch together;  // the level indices change together or not at all
     PlayerPrefs::SetInt(LevelKeys::kLayoutSlot, 1);
     PlayerPrefs::SetInt(LevelKeys::kRunningCount, currentRealLevelIndex + 1);
     currentLevelPrefabIndex = 1;
@@ -168,6 +169,8 @@ void GameManager::LoadLevel() {
 void GameManager::ReasignateCorrectIndex() {
   const std::string key = LevelKeys::RepairDoneKey();
   if (PlayerPrefs::GetString(key, "No") == "Yes") return;
+  // The mark and the repaired indices land together: a repair cut short runs again.
+  PlayerPrefs::Batch together;
   PlayerPrefs::SetString(key, "Yes");
   Log::Info("Level indices before the repair: " +
             IndicesText(PlayerPrefs::GetInt(LevelKeys::kShownLevel, 1), PlayerPrefs::GetInt(LevelKeys::kLayoutSlot, 0),
@@ -263,6 +266,8 @@ void GameManager::TriggerBossLoot() {
 
 Task GameManager::BossLootSequence() {
   co_await Wait(0.5f);
+  // The hero may have died during the wait: a lost level shows no loot.
+  if (gameEnded) co_return;
   if (bossController) {
     bossController->SetupAndShow();
   } else {
@@ -271,6 +276,7 @@ Task GameManager::BossLootSequence() {
 }
 
 void GameManager::NextLevelWithoutRestart() {
+  PlayerPrefs::Batch together;  // the level indices change together or not at all
   PlayerPrefs::SetInt(LevelKeys::kLayoutSlot, currentLevelPrefabIndex + 1);
   PlayerPrefs::SetInt(LevelKeys::kShownLevel, currentFakeLevelIndex + 1);
   PlayerPrefs::SetInt(LevelKeys::kRunningCount, currentRealLevelIndex + 1);
@@ -298,9 +304,12 @@ void GameManager::GoToPreviousLevel() {
   }
   levelChangeRequested_ = true;
   currentLevelPrefabIndex = std::max(0, currentLevelPrefabIndex - 1);
-  PlayerPrefs::SetInt(LevelKeys::kLayoutSlot, currentLevelPrefabIndex);
-  PlayerPrefs::SetInt(LevelKeys::kShownLevel, std::max(1, currentFakeLevelIndex - 1));
-  PlayerPrefs::SetInt(LevelKeys::kRunningCount, std::max(0, currentRealLevelIndex - 1));
+  {
+    PlayerPrefs::Batch together;  // the level indices change together or not at all
+    PlayerPrefs::SetInt(LevelKeys::kLayoutSlot, currentLevelPrefabIndex);
+    PlayerPrefs::SetInt(LevelKeys::kShownLevel, std::max(1, currentFakeLevelIndex - 1));
+    PlayerPrefs::SetInt(LevelKeys::kRunningCount, std::max(0, currentRealLevelIndex - 1));
+  }
   RestartGame();
 }
 

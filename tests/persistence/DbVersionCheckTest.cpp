@@ -148,27 +148,36 @@ TEST_F(DbVersionCheckTest, AnApplicationNotNewerThanTheContentsChangesNothing) {
 }
 
 TEST_F(DbVersionCheckTest, AnUnreadableVersionNeverWipesTheProgress) {
-  struct Case {
-    const char* name;
-    bool shippedMissing;
-  } cases[] = {{"no version row", false}, {"no database at all", true}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    if (c.shippedMissing) {
-      fs::remove(WorkingCopy());
-      Application::shippedDatabasePath = shipped.File("missing.bytes");
-    } else {
-      PrepareWorkingCopy("DELETE FROM GameSettings WHERE idName = 'DatabaseVersion'");
-    }
+  // A version that is not a number cannot be compared: the check is skipped, as for no version.
+  for (const char* stored : {"'abc'", "''", "'14 or so'", "X'00'"}) {
+    SCOPED_TRACE(stored);
+    PrepareWorkingCopy(std::string("UPDATE GameSettings SET value = ") + stored + " WHERE idName = 'DatabaseVersion'");
     PlayerPrefs::SetInt("Current Fake Level", 9);
     Log::StartCapture();
     DbManager* db = Start();
     EXPECT_TRUE(log.Has("The database has no readable DatabaseVersion; the version check is skipped"));
     EXPECT_FALSE(log.Has("RESET DB"));
+    EXPECT_FALSE(log.Has("Updating DB because", true));
     EXPECT_TRUE(db->versionUpdateChecked);
     EXPECT_EQ(PlayerPrefs::GetInt("Current Fake Level", 1), 9);
+    EXPECT_EQ(db->currencies().size(), 1u);  // the tables are still loaded
     engine->DestroyImmediate(db->node());
   }
+  // A version written as a text that is a number is read as that number.
+  PrepareWorkingCopy("UPDATE GameSettings SET value = CAST(' 12 ' AS TEXT) WHERE idName = 'DatabaseVersion'");
+  Log::StartCapture();
+  engine->DestroyImmediate(Start()->node());
+  EXPECT_TRUE(log.Has("RESET DB"));
+
+  // With no database at all nothing is compared and the start stops; the progress stays.
+  fs::remove(WorkingCopy());
+  Application::shippedDatabasePath = shipped.File("missing.bytes");
+  PlayerPrefs::SetInt("Current Fake Level", 9);
+  Log::StartCapture();
+  DbManager* db = Start();
+  EXPECT_NE(db->startUpError().find("missing.bytes is missing"), std::string::npos) << db->startUpError();
+  EXPECT_FALSE(log.Has("RESET DB"));
+  EXPECT_EQ(PlayerPrefs::GetInt("Current Fake Level", 1), 9);
 }
 
 TEST_F(DbVersionCheckTest, EachStartCountsASessionOnlyWhenTheContentsAreAboveVersionFive) {

@@ -251,7 +251,8 @@ TEST_F(SQLManagerTest, StartingAgainWithoutTheShippedFileKeepsThePlayersCopy) {
   SQLManager* m = MakeManager();
   ASSERT_TRUE(m->Execute("UPDATE Wallet SET coins = 123 WHERE owner = 'ann'"));
   Application::shippedDatabasePath = shipped.File("missing.bytes");
-  EXPECT_TRUE(m->Initialise(true));
+  EXPECT_FALSE(m->Initialise(true));  // nothing was started again
+  EXPECT_TRUE(m->IsInitialised());
   EXPECT_TRUE(log.Has("SQL: the shipped database " + shipped.File("missing.bytes") +
                       " is missing; the working copy is kept as it is"));
   auto rows = m->Query<Wallet>("SELECT * FROM Wallet WHERE owner = 'ann'");
