@@ -2,7 +2,11 @@
 // reset, or an update that keeps the player's values.
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <climits>
 #include <filesystem>
 
 #include "DbFixture.h"
@@ -102,6 +106,46 @@ TEST_F(DbVersionCheckTest, ANewerApplicationTakesTheNewContentsButKeepsThePlayer
   RunFrames(1);
   EXPECT_EQ(scene0Loads, 1);  // start-up runs again
   EXPECT_EQ(engine->Scenes().activeSceneIndex(), 0);
+}
+
+// The new copy is built beside the old one with the player's values in it and only then takes
+// its place: a kill at any step leaves the old copy (the next start updates again) or the
+// finished new one, never a new copy without the coins and the settings.
+TEST_F(DbVersionCheckTest, AKillDuringAnUpdateLeavesTheOldCopyOrTheFinishedNewOne) {
+  struct Case {
+    const char* killAt;  // the step after which the program dies; empty: it finishes
+    const char* versionLeft;
+  } cases[] = {{"copied", "13.5"}, {"carried over", "13.5"}, {"renamed", "14.0"}, {"", "14.0"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.killAt);
+    PrepareWorkingCopy(
+        "UPDATE GameSettings SET value = 13.5 WHERE idName = 'DatabaseVersion';"
+        "UPDATE Currency SET amount = 500; UPDATE UserSettings SET language = 'Spanish', sessionNumber = 7;");
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      const std::string killAt = c.killAt;
+      SQLManager::onBuildStep = [killAt](const std::string& step) {
+        if (step == killAt) raise(SIGKILL);
+      };
+      Start();
+      _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_EQ(WIFSIGNALED(status), *c.killAt != '\0') << status;
+
+    EXPECT_EQ(Read("SELECT value FROM GameSettings WHERE idName = 'DatabaseVersion'"), c.versionLeft);
+    EXPECT_EQ(Read("SELECT amount FROM Currency"), "500");
+    EXPECT_EQ(Read("SELECT language FROM UserSettings"), "Spanish");
+    // The next start finishes what was left.
+    DbManager* db = Start();
+    EXPECT_EQ(Read("SELECT value FROM GameSettings WHERE idName = 'DatabaseVersion'"), "14.0");
+    EXPECT_EQ(db->currencies().front().amount, 500);
+    EXPECT_EQ(db->userSettings()->language(), "Spanish");
+    EXPECT_FALSE(fs::exists(WorkingCopy() + ".part"));
+    engine->DestroyImmediate(db->node());
+  }
 }
 
 TEST_F(DbVersionCheckTest, AnUpdateAskedByRemoteConfigurationKeepsTheRemoteDatabaseVersion) {
@@ -207,6 +251,12 @@ TEST_F(DbVersionCheckTest, EachStartCountsASessionOnlyWhenTheContentsAreAboveVer
     engine->DestroyImmediate(db->node());
   }
   EXPECT_EQ(Read("SELECT sessionNumber FROM UserSettings"), "3");
+
+  // A counter at its largest value stays there.
+  PrepareWorkingCopy("UPDATE UserSettings SET sessionNumber = " + std::to_string(INT_MAX));
+  DbManager* db = Start();
+  EXPECT_EQ(db->userSettings()->sessionNumber(), INT_MAX);
+  EXPECT_EQ(Read("SELECT sessionNumber FROM UserSettings"), std::to_string(INT_MAX));
 }
 
 }  // namespace

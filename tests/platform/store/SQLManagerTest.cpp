@@ -2,6 +2,10 @@
 
 #include <SQLiteCpp/SQLiteCpp.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -342,6 +346,76 @@ TEST_F(SQLManagerTest, AnUnreadableWorkingCopyIsKeptAsideAndRebuiltCarryingKeptR
     engine->DestroyImmediate(m->node());
     fs::remove(data.File("cache.tmp"));
   }
+}
+
+TEST_F(SQLManagerTest, AWorkingCopyAnotherProgramHoldsIsLeftAlone) {
+  for (const char* hold : {"BEGIN EXCLUSIVE", "BEGIN IMMEDIATE"}) {
+    SCOPED_TRACE(hold);
+    {
+      SQLManager* m = MakeManager();
+      ASSERT_TRUE(m->Execute("UPDATE Wallet SET coins = ? WHERE owner = ?", 777, "ann"));
+      engine->DestroyImmediate(m->node());
+    }
+    SQLite::Database other(data.File("cache.tmp"), SQLite::OPEN_READWRITE);
+    other.exec(hold);
+    const std::string before = ReadAll(data.File("cache.tmp"));
+    Log::StartCapture();
+
+    SQLManager* m = MakeManager();
+    EXPECT_FALSE(m->IsInitialised());
+    EXPECT_EQ(m->OpenFailure(), "cache.tmp is locked by another program; another copy of the game may be running");
+    EXPECT_FALSE(m->Query<Wallet>("SELECT * FROM Wallet"));
+    EXPECT_TRUE(Aside().empty());
+    EXPECT_EQ(ReadAll(data.File("cache.tmp")), before);
+
+    other.exec("ROLLBACK");
+    ASSERT_TRUE(m->Initialise(false));
+    EXPECT_EQ(m->Query<Wallet>("SELECT * FROM Wallet WHERE owner = 'ann'")->front().coins, 777);
+    engine->DestroyImmediate(m->node());
+  }
+}
+
+TEST_F(SQLManagerTest, AWorkingCopyThatCannotBeOpenedIsNotTakenForDamage) {
+  fs::create_directory(data.File("cache.tmp"));
+  std::ofstream(data.File("cache.tmp/keep")) << "x";
+  Log::StartCapture();
+  SQLManager* m = MakeManager();
+  EXPECT_FALSE(m->IsInitialised());
+  EXPECT_EQ(m->OpenFailure().rfind("cannot open the working copy " + data.File("cache.tmp") + ": ", 0), 0u)
+      << m->OpenFailure();
+  EXPECT_TRUE(Aside().empty());
+  EXPECT_TRUE(fs::exists(data.File("cache.tmp/keep")));
+  EXPECT_FALSE(log.Has("moved it aside", true));
+}
+
+// A disk that fills up while the shipped file is copied: the copy is not kept, and the reason
+// is the system's own.
+TEST_F(SQLManagerTest, ACopyThatFailsSaysWhy) {
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    close(fds[0]);
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit small{8192, 8192};  // the shipped file is larger
+    setrlimit(RLIMIT_FSIZE, &small);
+    SQLManager* m = MakeManager();
+    const std::string why = m->IsInitialised() ? "opened" : m->OpenFailure();
+    if (write(fds[1], why.data(), why.size()) < 0) _exit(2);
+    _exit(0);
+  }
+  close(fds[1]);
+  std::string why;
+  char buffer[512];
+  for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;) why.append(buffer, static_cast<std::size_t>(n));
+  close(fds[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_EQ(why, "could not copy the shipped database to " + data.File("cache.tmp") + ": " +
+                     data.File("cache.tmp.part") + ": File too large");
+  EXPECT_FALSE(fs::exists(data.File("cache.tmp")));
+  EXPECT_FALSE(fs::exists(data.File("cache.tmp.part")));
 }
 
 TEST_F(SQLManagerTest, AWorkingCopyNameCannotLeaveTheDataFolder) {
