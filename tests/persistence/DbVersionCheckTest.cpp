@@ -3,12 +3,11 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <climits>
 #include <filesystem>
 
+#include "ChildProcess.h"
 #include "DbFixture.h"
 
 namespace ib {
@@ -121,19 +120,14 @@ TEST_F(DbVersionCheckTest, AKillDuringAnUpdateLeavesTheOldCopyOrTheFinishedNewOn
     PrepareWorkingCopy(
         "UPDATE GameSettings SET value = 13.5 WHERE idName = 'DatabaseVersion';"
         "UPDATE Currency SET amount = 500; UPDATE UserSettings SET language = 'Spanish', sessionNumber = 7;");
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
+    const auto run = test::RunInChild([&](const auto&) {
       const std::string killAt = c.killAt;
       SQLManager::onBuildStep = [killAt](const std::string& step) {
         if (step == killAt) raise(SIGKILL);
       };
       Start();
-      _exit(0);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    EXPECT_EQ(WIFSIGNALED(status), *c.killAt != '\0') << status;
+    });
+    EXPECT_EQ(run.Killed(), *c.killAt != '\0') << run.status;
 
     EXPECT_EQ(Read("SELECT value FROM GameSettings WHERE idName = 'DatabaseVersion'"), c.versionLeft);
     EXPECT_EQ(Read("SELECT amount FROM Currency"), "500");

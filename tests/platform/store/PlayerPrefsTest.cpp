@@ -12,6 +12,7 @@
 #include <random>
 #include <sstream>
 
+#include "ChildProcess.h"
 #include "TestEngine.h"
 #include "platform/core/Log.h"
 
@@ -367,10 +368,8 @@ TEST_F(PlayerPrefsTest, ABatchLandsWholeOrNotAtAll) {
   } cases[] = {{"killed inside the batch", true, 5}, {"killed after it", false, 30}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      if (!PlayerPrefs::Open(dir.path())) _exit(3);
+    const auto run = test::RunInChild([&](const auto&) {
+      if (!PlayerPrefs::Open(dir.path())) return;
       {
         PlayerPrefs::Batch together;
         PlayerPrefs::SetInt("Current Fake Level", 30);
@@ -381,10 +380,8 @@ TEST_F(PlayerPrefsTest, ABatchLandsWholeOrNotAtAll) {
         if (c.killBeforeTheEnd) raise(SIGKILL);
       }
       raise(SIGKILL);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status)) << status;
+    });
+    ASSERT_TRUE(run.Killed()) << run.status;
     Reopen();
     EXPECT_EQ(PlayerPrefs::GetInt("Current Fake Level", 1), c.expected);
     EXPECT_EQ(PlayerPrefs::GetInt("Real Level"), c.expected);

@@ -4,13 +4,12 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "ChildProcess.h"
 #include "TestEngine.h"
 #include "platform/core/Application.h"
 #include "platform/core/Node.h"
@@ -391,27 +390,14 @@ TEST_F(SQLManagerTest, AWorkingCopyThatCannotBeOpenedIsNotTakenForDamage) {
 // A disk that fills up while the shipped file is copied: the copy is not kept, and the reason
 // is the system's own.
 TEST_F(SQLManagerTest, ACopyThatFailsSaysWhy) {
-  int fds[2];
-  ASSERT_EQ(pipe(fds), 0);
-  pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    close(fds[0]);
+  const auto run = test::RunInChild([&](const auto& say) {
     signal(SIGXFSZ, SIG_IGN);
     rlimit small{8192, 8192};  // the shipped file is larger
     setrlimit(RLIMIT_FSIZE, &small);
     SQLManager* m = MakeManager();
-    const std::string why = m->IsInitialised() ? "opened" : m->OpenFailure();
-    if (write(fds[1], why.data(), why.size()) < 0) _exit(2);
-    _exit(0);
-  }
-  close(fds[1]);
-  std::string why;
-  char buffer[512];
-  for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;) why.append(buffer, static_cast<std::size_t>(n));
-  close(fds[0]);
-  int status = 0;
-  waitpid(child, &status, 0);
+    say(m->IsInitialised() ? "opened" : m->OpenFailure());
+  });
+  const std::string& why = run.said;
   EXPECT_EQ(why, "could not copy the shipped database to " + data.File("cache.tmp") + ": " +
                      data.File("cache.tmp.part") + ": File too large");
   EXPECT_FALSE(fs::exists(data.File("cache.tmp")));
