@@ -35,8 +35,8 @@ const char* const kRemoteSettingNames[] = {"Allow_Ads",
                                            "Premade_Weapons_Start_Level",
                                            "Reward_Cancels_Interstitials"};
 
-// A decimal integer with optional blanks around it and an optional sign, as int parsing on the
-// other platforms accepts it; false for anything else (and for values out of range).
+// A decimal number with optional blanks around it and an optional sign, as number parsing on
+// the other platforms accepts it; false for anything else (and for values out of range).
 template <class N>
 bool ParseDecimal(const std::string& text, N& out) {
   std::size_t b = 0, e = text.size();
