@@ -106,7 +106,8 @@ bool DbManager::EnsureUsableFiles() {
       return false;
     }
   }
-  if (!m->Initialise(false)) {
+  // The wrapper may have tried already as it was created; a lock is not waited for twice.
+  if (!m->IsInitialised() && (!m->OpenFailure().empty() || !m->Initialise(false))) {
     _startUpError = m->OpenFailure().empty() ? std::string("the working copy could not be opened") : m->OpenFailure();
     return false;
   }
