@@ -46,7 +46,7 @@ bool SyncFolderOf(const std::string& path, std::string& error) {
   return true;
 }
 
-bool Copy(const std::string& from, const std::string& to, std::string& error) {
+bool Copy(const std::string& from, const std::string& to, bool sync, std::string& error) {
   Fd in{::open(from.c_str(), O_RDONLY | O_CLOEXEC)};
   if (in.fd < 0) {
     error = Reason(from);
@@ -71,7 +71,7 @@ bool Copy(const std::string& from, const std::string& to, std::string& error) {
       return false;
     }
   }
-  if (::fsync(out.fd) != 0) {
+  if (sync && ::fsync(out.fd) != 0) {
     error = Reason(to);
     return false;
   }
@@ -86,18 +86,18 @@ bool Copy(const std::string& from, const std::string& to, std::string& error) {
 
 }  // namespace
 
-bool CopyFileSynced(const std::string& from, const std::string& to, std::string& error) {
-  if (Copy(from, to, error)) return true;
+bool CopyWholeFile(const std::string& from, const std::string& to, bool sync, std::string& error) {
+  if (Copy(from, to, sync, error)) return true;
   ::unlink(to.c_str());
   return false;
 }
 
-bool RenameSynced(const std::string& from, const std::string& to, std::string& error) {
+bool RenameOver(const std::string& from, const std::string& to, bool sync, std::string& error) {
   if (std::rename(from.c_str(), to.c_str()) != 0) {
     error = "cannot rename " + from + " to " + to + ": " + std::strerror(errno);
     return false;
   }
-  return SyncFolderOf(to, error);
+  return !sync || SyncFolderOf(to, error);
 }
 
 }  // namespace ib

@@ -336,8 +336,14 @@ bool SQLManager::BuildFromShipped(const std::string& path, const std::function<b
   };
   const std::string part = path + ".part";
   RemoveWithJournals(part);
+  // A first copy holds nothing of the player's yet; one that takes the place of a copy, or
+  // carries the player's values, must reach the disk before it is relied on.
+  std::error_code ec;
+  const bool replacing = fill != nullptr || fs::exists(path, ec);
   std::string error;
-  if (!CopyFileSynced(shipped, part, error)) return Failure("could not copy the shipped database to " + path + ": " + error);
+  if (!CopyWholeFile(shipped, part, replacing, error)) {
+    return Failure("could not copy the shipped database to " + path + ": " + error);
+  }
   step("copied");
   if (fill) {
     std::string reason;
@@ -358,11 +364,8 @@ bool SQLManager::BuildFromShipped(const std::string& path, const std::function<b
     step("carried over");
   }
   // A journal left beside the old copy must never be played into the new one.
-  for (const auto& s : kJournalSuffixes) {
-    std::error_code ec;
-    fs::remove(path + s, ec);
-  }
-  if (!RenameSynced(part, path, error)) {
+  for (const auto& s : kJournalSuffixes) fs::remove(path + s, ec);
+  if (!RenameOver(part, path, replacing, error)) {
     RemoveWithJournals(part);
     return Failure(error);
   }
