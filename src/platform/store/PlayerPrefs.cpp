@@ -36,6 +36,7 @@ struct Store {
   bool warnedClosed = false;
   int batchDepth = 0;
   bool batchBegun = false;
+  bool batchFailed = false;  // one write of the open batch failed: none of them is kept
   long long commits = 0;
 
   void Reset() {
@@ -44,6 +45,7 @@ struct Store {
     db.reset();  // an open batch is rolled back
     open = false;
     batchBegun = false;
+    batchFailed = false;
   }
 };
 
@@ -151,6 +153,7 @@ void Write(const std::string& key, const V& value) {
     s.upsert->bind(2, value);
     s.upsert->exec();
   } catch (const std::exception& e) {
+    if (s.batchBegun) s.batchFailed = true;
     Log::Error("PlayerPrefs: could not store '" + key + "': " + e.what());
   }
 }
@@ -221,6 +224,7 @@ void PlayerPrefs::DeleteKey(const std::string& key) {
     s.remove->bind(1, key);
     s.remove->exec();
   } catch (const std::exception& e) {
+    if (s.batchBegun) s.batchFailed = true;
     Log::Error("PlayerPrefs: could not delete '" + key + "': " + e.what());
   }
 }
@@ -261,6 +265,12 @@ PlayerPrefs::Batch::~Batch() {
   s.batchBegun = false;
   if (!s.open) return;
   try {
+    if (s.batchFailed) {
+      s.batchFailed = false;
+      Log::Error("PlayerPrefs: a write of a batch failed, so none of its writes was stored");
+      s.db->exec("ROLLBACK");
+      return;
+    }
     s.db->exec("COMMIT");
   } catch (const std::exception& e) {
     Log::Error(std::string("PlayerPrefs: could not store a batch of writes: ") + e.what());
@@ -279,6 +289,7 @@ void PlayerPrefs::DeleteAll() {
   try {
     s.db->exec("DELETE FROM prefs");
   } catch (const std::exception& e) {
+    if (s.batchBegun) s.batchFailed = true;
     Log::Error(std::string("PlayerPrefs: could not delete every key: ") + e.what());
   }
 }

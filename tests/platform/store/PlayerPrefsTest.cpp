@@ -400,6 +400,21 @@ TEST_F(PlayerPrefsTest, ABatchLandsWholeOrNotAtAll) {
   Reopen();
   EXPECT_EQ(PlayerPrefs::GetInt("Coins"), 1);
   EXPECT_FALSE(PlayerPrefs::HasKey("Real Level"));
+
+  // One write of a batch that fails keeps the others out of the file too.
+  PlayerPrefs::Close();
+  SQLite::Database(dir.File("prefs.db"), SQLite::OPEN_READWRITE)
+      .exec("CREATE TRIGGER refuse BEFORE INSERT ON prefs WHEN NEW.key = 'Refused' BEGIN SELECT RAISE(ABORT, 'no'); END");
+  Reopen();
+  Log::StartCapture();
+  {
+    PlayerPrefs::Batch together;
+    PlayerPrefs::SetInt("Coins", 2);
+    PlayerPrefs::SetInt("Refused", 2);
+  }
+  EXPECT_TRUE(log.Has("PlayerPrefs: a write of a batch failed, so none of its writes was stored"));
+  Reopen();
+  EXPECT_EQ(PlayerPrefs::GetInt("Coins"), 1);
 }
 
 TEST_F(PlayerPrefsTest, WithoutAnOpenStoreValuesLiveInMemoryWithAWarning) {
