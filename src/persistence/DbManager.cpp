@@ -144,8 +144,8 @@ std::optional<float> DbManager::DatabaseVersion() {
   if (!settings.count("DatabaseVersion")) return std::nullopt;
   // The stored value itself, since a text that is no number would read as 0 in the row.
   SQLManager* m = sqlManager();
-  auto rows = m ? m->QueryValues("SELECT value FROM GameSettings WHERE idName = ?", {ToSqlValue(std::string("DatabaseVersion"))})
-                : std::nullopt;
+  const std::vector<SqlValue> name{ToSqlValue(std::string("DatabaseVersion"))};
+  auto rows = m ? m->QueryValues("SELECT value FROM GameSettings WHERE idName = ?", name) : std::nullopt;
   if (!rows || rows->empty() || rows->front().empty()) return std::nullopt;
   return VersionNumber(rows->front().front());
 }

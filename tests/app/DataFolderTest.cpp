@@ -124,7 +124,8 @@ TEST_F(DataFolderTest, OneCopyHoldsTheFolderUntilItLetsGo) {
   std::string error;
   ASSERT_TRUE(first.Acquire(dir.path(), error)) << error;
   EXPECT_FALSE(second.Acquire(dir.path(), error));
-  EXPECT_EQ(error, "the data folder " + dir.path() + " is locked by another program; another copy of the game may be running");
+  EXPECT_EQ(error, "the data folder " + dir.path() +
+                       " is locked by another program; another copy of the game may be running");
   EXPECT_FALSE(second.held());
   first.Release();
   EXPECT_TRUE(second.Acquire(dir.path(), error)) << error;

@@ -78,7 +78,9 @@ TEST_F(ShippedDatabaseTest, AMissingRowRebuildsTheCopyOrStopsTheStartWhenTheShip
     SCOPED_TRACE(c.sql);
     const std::string sql = c.sql;
     const bool coinsKept = sql != "DELETE FROM Currency", settingsKept = sql != "DELETE FROM UserSettings";
-    PrepareWorkingCopy("UPDATE Currency SET amount = 77; UPDATE UserSettings SET language = 'fr', sessionNumber = 4;" + sql);
+    PrepareWorkingCopy("UPDATE Currency SET amount = 77;"
+                       "UPDATE UserSettings SET language = 'fr', sessionNumber = 4;" +
+                       sql);
     Log::StartCapture();
     DbManager* db = Start();
     EXPECT_EQ(db->startUpError(), "");

@@ -23,7 +23,9 @@ ChildResult RunInChild(const std::function<void(const std::function<void(const s
   }
   close(fds[1]);
   char buffer[512];
-  for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;) result.said.append(buffer, static_cast<std::size_t>(n));
+  for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;) {
+    result.said.append(buffer, static_cast<std::size_t>(n));
+  }
   close(fds[0]);
   waitpid(child, &result.status, 0);
   return result;

@@ -178,7 +178,8 @@ bool PlayerPrefs::Open(const std::string& folder, std::string* error) {
   }
   std::string aside = MoveAside(path, {"-wal", "-shm", "-journal"});
   if (aside.empty()) {
-    return Fail(error, "prefs.db is unreadable (" + reason + ") and could not be moved aside; values are kept in memory only");
+    return Fail(error, "prefs.db is unreadable (" + reason +
+                           ") and could not be moved aside; values are kept in memory only");
   }
   Log::Error("PlayerPrefs: prefs.db is unreadable (" + reason + "); moved it aside as " +
              fs::path(aside).filename().string() + " and started a fresh store");

@@ -441,7 +441,8 @@ bool SQLManager::Rebuild(const std::string& reason, bool damaged) {
     Log::Error("SQL: the working copy " + name + " could not be read (" + reason + "); moved it aside as " +
                fs::path(aside).filename().string() + " and rebuilt it from the shipped database, " + carriedText);
   } else {
-    Log::Error("SQL: the working copy " + name + " " + reason + "; rebuilt it from the shipped database, " + carriedText);
+    Log::Error("SQL: the working copy " + name + " " + reason + "; rebuilt it from the shipped database, " +
+               carriedText);
   }
   return true;
 }

@@ -404,7 +404,8 @@ TEST_F(PlayerPrefsTest, ABatchLandsWholeOrNotAtAll) {
   // One write of a batch that fails keeps the others out of the file too.
   PlayerPrefs::Close();
   SQLite::Database(dir.File("prefs.db"), SQLite::OPEN_READWRITE)
-      .exec("CREATE TRIGGER refuse BEFORE INSERT ON prefs WHEN NEW.key = 'Refused' BEGIN SELECT RAISE(ABORT, 'no'); END");
+      .exec("CREATE TRIGGER refuse BEFORE INSERT ON prefs WHEN NEW.key = 'Refused' "
+            "BEGIN SELECT RAISE(ABORT, 'no'); END");
   Reopen();
   Log::StartCapture();
   {
