@@ -22,6 +22,7 @@
 #include "platform/core/TemplateLibrary.h"
 #include "platform/core/Time.h"
 #include "platform/input/InputScript.h"
+#include "platform/store/DataFolderLock.h"
 #include "platform/store/PlayerPrefs.h"
 
 namespace ib {
@@ -98,8 +99,10 @@ int RunApp(const RunOptions& options) {
   InputScriptPlayer::ResetFailure();
   ContentFailure::Reset();
 
-  if (!PlayerPrefs::Open(dataDir)) {
-    std::cerr << "inkbrawl: cannot keep preferences in " << dataDir << '\n';
+  // One copy of the game per data folder, claimed before either store is opened.
+  DataFolderLock folderLock;
+  if (!folderLock.Acquire(dataDir, error) || !PlayerPrefs::Open(dataDir, &error)) {
+    std::cerr << "inkbrawl: " << error << '\n';
     return 1;
   }
 

@@ -20,15 +20,15 @@ bool StartGame(Engine& engine, std::string& error) {
     }
     Log::Warning("The start-up scene loaded with errors (see above)");
   }
-  // The game cannot run on a shipped database that lacks the rows it relies on.
+  // The game cannot run on a shipped database that lacks the rows it relies on, nor on a
+  // working copy that another program holds or that cannot be read or written.
   DbManager* db = DbManager::get();
   if (!db) {
     error = "the start-up scene has no game database";
     return false;
   }
-  std::string missing;
-  if (!db->CheckRequiredRows(missing)) {
-    error = "the shipped database is incomplete: " + missing;
+  if (!db->startUpError().empty()) {
+    error = db->startUpError();
     return false;
   }
   ServicesManager::Initialize();

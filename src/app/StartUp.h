@@ -9,7 +9,8 @@ namespace ib {
 class Engine;
 
 // Loads the start-up scene and brings up the services; false with a message when the game
-// cannot start (for example a shipped database that lacks a required row).
+// cannot start (for example a shipped database that lacks a required row, or a working copy
+// that another copy of the game holds).
 bool StartGame(Engine& engine, std::string& error);
 
 // The exit status the run earned (1 when an input script failed, else 0).

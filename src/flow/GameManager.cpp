@@ -133,6 +133,7 @@ void GameManager::LoadLevel() {
   // Later passes start at the second layout: the first one introduces the game. A list of
   // one layout has no second one, so it simply plays that one again.
   if (n > 1 && currentLevelPrefabIndex <= 0 && levelLoop >= 1) {
+    PlayerPrefs::Batch together;  // the level indices change together or not at all
     PlayerPrefs::SetInt(LevelKeys::kLayoutSlot, 1);
     currentRealLevelIndex = StepIndex(currentRealLevelIndex, 1);
     PlayerPrefs::SetInt(LevelKeys::kRunningCount, currentRealLevelIndex);
@@ -168,6 +169,8 @@ void GameManager::LoadLevel() {
 void GameManager::ReasignateCorrectIndex() {
   const std::string key = LevelKeys::RepairDoneKey();
   if (PlayerPrefs::GetString(key, "No") == "Yes") return;
+  // The mark and the repaired indices land together: a repair cut short runs again.
+  PlayerPrefs::Batch together;
   PlayerPrefs::SetString(key, "Yes");
   Log::Info("Level indices before the repair: " +
             IndicesText(PlayerPrefs::GetInt(LevelKeys::kShownLevel, 1), PlayerPrefs::GetInt(LevelKeys::kLayoutSlot, 0),
@@ -265,6 +268,8 @@ void GameManager::TriggerBossLoot() {
 
 Task GameManager::BossLootSequence() {
   co_await Wait(0.5f);
+  // The hero may have died during the wait: a lost level shows no loot.
+  if (gameEnded) co_return;
   if (bossController) {
     bossController->SetupAndShow();
   } else {
@@ -273,6 +278,7 @@ Task GameManager::BossLootSequence() {
 }
 
 void GameManager::NextLevelWithoutRestart() {
+  PlayerPrefs::Batch together;  // the level indices change together or not at all
   PlayerPrefs::SetInt(LevelKeys::kLayoutSlot, StepIndex(currentLevelPrefabIndex, 1));
   PlayerPrefs::SetInt(LevelKeys::kShownLevel, StepIndex(currentFakeLevelIndex, 1));
   PlayerPrefs::SetInt(LevelKeys::kRunningCount, StepIndex(currentRealLevelIndex, 1));
@@ -300,9 +306,12 @@ void GameManager::GoToPreviousLevel() {
   }
   levelChangeRequested_ = true;
   currentLevelPrefabIndex = std::max(0, StepIndex(currentLevelPrefabIndex, -1));
-  PlayerPrefs::SetInt(LevelKeys::kLayoutSlot, currentLevelPrefabIndex);
-  PlayerPrefs::SetInt(LevelKeys::kShownLevel, std::max(1, StepIndex(currentFakeLevelIndex, -1)));
-  PlayerPrefs::SetInt(LevelKeys::kRunningCount, std::max(0, StepIndex(currentRealLevelIndex, -1)));
+  {
+    PlayerPrefs::Batch together;  // the level indices change together or not at all
+    PlayerPrefs::SetInt(LevelKeys::kLayoutSlot, currentLevelPrefabIndex);
+    PlayerPrefs::SetInt(LevelKeys::kShownLevel, std::max(1, StepIndex(currentFakeLevelIndex, -1)));
+    PlayerPrefs::SetInt(LevelKeys::kRunningCount, std::max(0, StepIndex(currentRealLevelIndex, -1)));
+  }
   RestartGame();
 }
 

@@ -21,6 +21,7 @@ bool StartAtLevel(int level, int layoutCount) {
     return false;
   }
   const LevelSlot start = ReplayWins(level, layoutCount);
+  PlayerPrefs::Batch together;  // the level indices change together or not at all
   PlayerPrefs::SetInt(LevelKeys::kShownLevel, level);
   PlayerPrefs::SetInt(LevelKeys::kLayoutSlot, start.slot);
   PlayerPrefs::SetInt(LevelKeys::kRunningCount, start.real);

@@ -2,7 +2,9 @@
 
 #include <cctype>
 #include <charconv>
+#include <cmath>
 #include <limits>
+#include <set>
 
 #include "persistence/TextKeys.h"
 #include "platform/core/Application.h"
@@ -33,19 +35,36 @@ const char* const kRemoteSettingNames[] = {"Allow_Ads",
                                            "Premade_Weapons_Start_Level",
                                            "Reward_Cancels_Interstitials"};
 
-// A decimal integer with optional blanks around it and an optional sign, as int parsing on the
-// other platforms accepts it; false for anything else (and for values out of range).
-bool ParseDecimalInt(const std::string& text, int& out) {
+// A decimal number with optional blanks around it and an optional sign, as number parsing on
+// the other platforms accepts it; false for anything else (and for values out of range).
+template <class N>
+bool ParseDecimal(const std::string& text, N& out) {
   std::size_t b = 0, e = text.size();
   while (b < e && std::isspace(static_cast<unsigned char>(text[b]))) ++b;
   while (e > b && std::isspace(static_cast<unsigned char>(text[e - 1]))) --e;
   if (b < e && text[b] == '+') ++b;
   if (b >= e) return false;
-  int v = 0;
+  N v{};
   auto r = std::from_chars(text.data() + b, text.data() + e, v);
   if (r.ec != std::errc() || r.ptr != text.data() + e) return false;
   out = v;
   return true;
+}
+
+bool ParseDecimalInt(const std::string& text, int& out) { return ParseDecimal(text, out); }
+
+// A stored version as a number: a number, or a text that is one; none for anything else.
+std::optional<float> VersionNumber(const SqlValue& v) {
+  float out = 0.0f;
+  if (auto* i = std::get_if<long long>(&v)) {
+    out = static_cast<float>(*i);
+  } else if (auto* d = std::get_if<double>(&v)) {
+    out = static_cast<float>(*d);
+  } else if (auto* t = std::get_if<std::string>(&v); !t || !ParseDecimal(*t, out)) {
+    return std::nullopt;
+  }
+  if (!std::isfinite(out)) return std::nullopt;
+  return out;
 }
 
 }  // namespace
@@ -56,8 +75,54 @@ void DbManager::Fields(FieldVisitor& v) {
 }
 
 void DbManager::Awake() {
+  if (instance_ && !instance_->IsDestroyed() && instance_.get() != this) {
+    // A start-up scene loaded again (after an update or a reset) brings its own database node:
+    // the running one stays, so the files are checked and the session counted once.
+    Log::Warning("(DbManager) the database already runs; the extra copy is removed");
+    Destroy(node());
+    return;
+  }
   instance_ = this;
+  if (!EnsureUsableFiles()) {
+    Log::Error("The game database cannot be used: " + _startUpError);
+    return;
+  }
   CheckDBNeedToBeUpdated();
+}
+
+bool DbManager::EnsureUsableFiles() {
+  _startUpError.clear();
+  SQLManager* m = sqlManager();
+  if (!m) {
+    _startUpError = "the database component has no SQL wrapper";
+    return false;
+  }
+  // Without the shipped file the player's copy is all there is, and it is used as it is.
+  const bool haveShipped = m->HasShippedDatabase();
+  if (haveShipped) {
+    std::string missing = MissingRequiredRows([m](const std::string& sql) { return m->QueryShipped(sql); });
+    if (!missing.empty()) {
+      _startUpError = "the shipped database is incomplete: " + missing;
+      return false;
+    }
+  }
+  // The wrapper may have tried already as it was created; a lock is not waited for twice.
+  if (!m->IsInitialised() && (!m->OpenFailure().empty() || !m->Initialise(false))) {
+    _startUpError = m->OpenFailure().empty() ? std::string("the working copy could not be opened") : m->OpenFailure();
+    return false;
+  }
+  std::string missing = MissingRequiredRows([m](const std::string& sql) { return m->QueryValues(sql); });
+  if (missing.empty()) return true;
+  if (!haveShipped) {
+    _startUpError = "the working copy lacks " + missing + " and there is no shipped database to rebuild it from";
+    return false;
+  }
+  if (!m->RebuildFromShipped("lacks " + missing)) {
+    _startUpError = m->OpenFailure().empty() ? "the working copy lacks " + missing + " and could not be rebuilt"
+                                             : m->OpenFailure();
+    return false;
+  }
+  return true;
 }
 
 float DbManager::ApplicationVersionNumber() {
@@ -73,17 +138,28 @@ float DbManager::ApplicationVersionNumber() {
 
 // ---- Version check ----
 
-bool DbManager::CheckForTotalDbReset() {
+std::optional<float> DbManager::DatabaseVersion() {
+  // The settings are read first: that first read counts the session.
   auto& settings = gameSettings();
-  auto it = settings.find("DatabaseVersion");
-  if (it == settings.end()) {
+  if (!settings.count("DatabaseVersion")) return std::nullopt;
+  // The stored value itself, since a text that is no number would read as 0 in the row.
+  SQLManager* m = sqlManager();
+  const std::vector<SqlValue> name{ToSqlValue(std::string("DatabaseVersion"))};
+  auto rows = m ? m->QueryValues("SELECT value FROM GameSettings WHERE idName = ?", name) : std::nullopt;
+  if (!rows || rows->empty() || rows->front().empty()) return std::nullopt;
+  return VersionNumber(rows->front().front());
+}
+
+bool DbManager::CheckForTotalDbReset() {
+  const std::optional<float> version = DatabaseVersion();
+  if (!version) {
     // Without a readable version nothing can be compared; wiping the player's progress because
-    // the database could not be read would lose it for nothing.
+    // the version could not be read would lose it for nothing.
     Log::Error("The database has no readable DatabaseVersion; the version check is skipped");
     versionUpdateChecked = true;
     return false;
   }
-  if (it->second.value < minVersionToResetDB) {
+  if (*version < minVersionToResetDB) {
     ResetDB();
     return true;
   }
@@ -93,35 +169,38 @@ bool DbManager::CheckForTotalDbReset() {
 
 bool DbManager::CheckDBNeedToBeUpdated() {
   if (CheckForTotalDbReset()) return true;
-  auto& settings = gameSettings();
-  auto it = settings.find("DatabaseVersion");
-  if (it != settings.end()) {
-    const float app = ApplicationVersionNumber();
-    const float db = it->second.value;
-    if (app > db) {
-      Log::Info("Updating DB because  App version: " + Application::version + " Database Version: " + NumberText(db));
-      UpdateDB(false);
-      return true;
-    }
+  if (const std::optional<float> db = DatabaseVersion(); db && ApplicationVersionNumber() > *db) {
+    Log::Info("Updating DB because  App version: " + Application::version + " Database Version: " + NumberText(*db));
+    UpdateDB(false);
+    return true;
   }
   versionUpdateChecked = true;
   PreloadTables();
   return false;
 }
 
-void DbManager::ResetDB() {
+bool DbManager::ResetDB() {
   Log::Info("RESET DB");
-  CreateDatabase();
+  if (!CreateDatabase()) {
+    // Wiping the progress without a fresh database to start on would lose it for nothing.
+    Log::Error("The database could not be reset; the progress is kept and the game goes on with the old copy");
+    PreloadTables();
+    versionUpdateChecked = true;
+    return false;
+  }
   PlayerPrefs::DeleteAll();
   PreloadTables();
   const float app = ApplicationVersionNumber();
   CreateIfDoesntExist("DatabaseVersion", app);
   SetSetting("DatabaseVersion", app);
+  // The session this start counted went away with the old copy.
+  CountSession();
   LoadScene(true);
   versionUpdateChecked = true;
+  return true;
 }
 
-void DbManager::UpdateDB(bool forcedByRemoteConfig) {
+bool DbManager::UpdateDB(bool forcedByRemoteConfig) {
   PreloadTables();
   std::vector<Currency> oldCurrencies = currencies();
   std::optional<UserSettings> oldUser;
@@ -129,27 +208,36 @@ void DbManager::UpdateDB(bool forcedByRemoteConfig) {
   std::string remoteVersion;
   if (forcedByRemoteConfig) remoteVersion = GetRemoteSetting("database_version");
 
-  CreateDatabase();
-
-  auto fresh = GetTable<Currency>();
-  if (fresh && !fresh->empty() && !oldCurrencies.empty()) {
-    Currency& first = fresh->front();
-    first.amount = oldCurrencies.front().amount;
-    first.Save();
-  } else {
-    Log::Warning("The coin balance could not be carried over to the new database");
-  }
-  if (oldUser) {
-    oldUser->Save();
-  } else {
-    Log::Warning("The user settings could not be carried over to the new database");
-  }
-  if (forcedByRemoteConfig) SetRemoteSetting("database_version", remoteVersion);
+  // The new copy gets the player's values before it takes the old one's place.
+  ClearCaches();
+  SQLManager* m = sqlManager();
+  const bool replaced = m && m->ReplaceFromShipped([&] {
+    auto fresh = GetTable<Currency>();
+    if (fresh && !fresh->empty() && !oldCurrencies.empty()) {
+      Currency& first = fresh->front();
+      first.amount = oldCurrencies.front().amount;
+      if (!first.Save()) return false;
+    } else {
+      Log::Warning("The coin balance could not be carried over to the new database");
+    }
+    if (oldUser) {
+      if (!oldUser->Save()) return false;
+    } else {
+      Log::Warning("The user settings could not be carried over to the new database");
+    }
+    if (forcedByRemoteConfig) SetRemoteSetting("database_version", remoteVersion);
+    return true;
+  });
 
   ClearCaches();
   PreloadTables();
-  LoadScene(false);
   versionUpdateChecked = true;
+  if (!replaced) {
+    Log::Error("The database could not be updated; the game goes on with the old copy");
+    return false;
+  }
+  LoadScene(false);
+  return true;
 }
 
 void DbManager::PreloadTables() {
@@ -158,19 +246,13 @@ void DbManager::PreloadTables() {
   } else {
     _currentState.reset();
   }
-  if (auto rows = GetTable<Currency>()) {
-    _currencies = std::move(*rows);
-  } else {
-    _currencies.reset();
-  }
+  _currencies.Forget();
+  Rows(_currencies);
   std::map<std::string, GameSettings> settings;
   if (LoadGameSettings(settings)) _gameSettings = std::move(settings);
   LoadUserSettings();
-  if (auto rows = GetTable<RSettings>()) {
-    _remoteSettings = std::move(*rows);
-  } else {
-    _remoteSettings.reset();
-  }
+  _remoteSettings.Forget();
+  Rows(_remoteSettings);
 }
 
 void DbManager::LoadScene(bool activeScene) {
@@ -190,18 +272,7 @@ void DbManager::LoadScene(bool activeScene) {
 
 // ---- Remote settings ----
 
-std::vector<RSettings>& DbManager::remoteSettings() {
-  if (!_remoteSettings) {
-    auto rows = GetTable<RSettings>();
-    if (!rows) {
-      static std::vector<RSettings> none;
-      none.clear();
-      return none;
-    }
-    _remoteSettings = std::move(*rows);
-  }
-  return *_remoteSettings;
-}
+std::vector<RSettings>& DbManager::remoteSettings() { return Rows(_remoteSettings); }
 
 RSettings* DbManager::FindRemoteSetting(const std::string& name) {
   for (auto& r : remoteSettings()) {
@@ -269,7 +340,7 @@ void DbManager::OverrideRemoteSettings(const std::vector<std::string>& names,
   for (std::size_t i = 0; i < n; ++i) SetRemoteSetting(names[i], newValues[i]);
   if (own && !m->Commit()) {
     // The rows in memory may now differ from the working copy: read them again.
-    _remoteSettings.reset();
+    _remoteSettings.Forget();
   }
 }
 
@@ -277,44 +348,11 @@ bool DbManager::allowAds() { return CheckRemoteSetting("Allow_Ads", "Yes"); }
 
 // ---- Tables in memory ----
 
-std::vector<Currency>& DbManager::currencies() {
-  if (!_currencies) {
-    auto rows = GetTable<Currency>();
-    if (!rows) {
-      static std::vector<Currency> none;
-      none.clear();
-      return none;
-    }
-    _currencies = std::move(*rows);
-  }
-  return *_currencies;
-}
+std::vector<Currency>& DbManager::currencies() { return Rows(_currencies); }
 
-std::vector<Prize>& DbManager::prizes() {
-  if (!_prizes) {
-    auto rows = GetTable<Prize>();
-    if (!rows) {
-      static std::vector<Prize> none;
-      none.clear();
-      return none;
-    }
-    _prizes = std::move(*rows);
-  }
-  return *_prizes;
-}
+std::vector<Prize>& DbManager::prizes() { return Rows(_prizes); }
 
-std::vector<ProgressionUnlock>& DbManager::progressionUnlocks() {
-  if (!_progressionUnlocks) {
-    auto rows = GetTable<ProgressionUnlock>();
-    if (!rows) {
-      static std::vector<ProgressionUnlock> none;
-      none.clear();
-      return none;
-    }
-    _progressionUnlocks = std::move(*rows);
-  }
-  return *_progressionUnlocks;
-}
+std::vector<ProgressionUnlock>& DbManager::progressionUnlocks() { return Rows(_progressionUnlocks); }
 
 CurrentState* DbManager::currentState() {
   if (!_currentState) {
@@ -337,63 +375,54 @@ void DbManager::CreateIfDoesntExist(const std::string& field, float defaultValue
 
 void DbManager::ClearCaches() {
   DbManagerBase::ClearCaches();
-  _remoteSettings.reset();
-  _currencies.reset();
-  _prizes.reset();
-  _progressionUnlocks.reset();
+  _remoteSettings.Forget();
+  _currencies.Forget();
+  _prizes.Forget();
+  _progressionUnlocks.Forget();
   _currentState.reset();
 }
 
 void DbManager::OnTableReplaced(const std::string& table) {
   DbManagerBase::OnTableReplaced(table);
-  if (table == RSettings::kTableName) _remoteSettings.reset();
-  if (table == Currency::kTableName) _currencies.reset();
-  if (table == Prize::kTableName) _prizes.reset();
-  if (table == ProgressionUnlock::kTableName) _progressionUnlocks.reset();
+  _remoteSettings.ForgetIf(table);
+  _currencies.ForgetIf(table);
+  _prizes.ForgetIf(table);
+  _progressionUnlocks.ForgetIf(table);
   if (table == CurrentState::kTableName) _currentState.reset();
 }
 
 // ---- Start-up check ----
 
-bool DbManager::CheckRequiredRows(std::string& missing) {
-  missing.clear();
+std::string DbManager::MissingRequiredRows(const ValueQuery& query) {
+  std::string missing;
   auto add = [&](const std::string& what) {
     if (!missing.empty()) missing += ", ";
     missing += what;
   };
-  // Read afresh, so the answer is about the working copy, not what happens to be cached.
-  auto settings = GetTable<GameSettings>(HashWhere("idName =", "DatabaseVersion"));
-  if (!settings || settings->empty()) add("GameSettings row 'DatabaseVersion'");
-  auto remote = GetTable<RSettings>();
-  for (const char* name : kRemoteSettingNames) {
-    bool found = false;
-    if (remote) {
-      for (const auto& r : *remote) found = found || r.name == name;
+  auto textsIn = [&](const char* table, const char* column) {
+    std::set<std::string> found;
+    if (auto rows = query(std::string("SELECT \"") + column + "\" FROM " + table)) {
+      for (const auto& r : *rows) {
+        if (!r.empty()) found.insert(SqlPlainText(r.front()));
+      }
     }
-    if (!found) add(std::string("RSettings row '") + name + "'");
-  }
-  auto needOne = [&](const char* table, bool has) {
-    if (!has) add(std::string("a ") + table + " row");
+    return found;
   };
-  auto users = GetTable<UserSettings>();
-  needOne(UserSettings::kTableName, users && !users->empty());
-  auto states = GetTable<CurrentState>();
-  needOne(CurrentState::kTableName, states && !states->empty());
-  auto coins = GetTable<Currency>();
-  needOne(Currency::kTableName, coins && !coins->empty());
-  auto sets = GetTable<Prize>();
-  needOne(Prize::kTableName, sets && !sets->empty());
-  auto order = GetTable<ProgressionUnlock>();
-  needOne(ProgressionUnlock::kTableName, order && !order->empty());
-  auto texts = GetTable<LocalizedText>();
-  for (const char* key : textkeys::kAll) {
-    bool found = false;
-    if (texts) {
-      for (const auto& t : *texts) found = found || t.key == key;
-    }
-    if (!found) add(std::string("LocalizedText row '") + key + "'");
+  if (!textsIn(GameSettings::kTableName, "idName").count("DatabaseVersion")) add("GameSettings row 'DatabaseVersion'");
+  const auto remote = textsIn(RSettings::kTableName, "name");
+  for (const char* name : kRemoteSettingNames) {
+    if (!remote.count(name)) add(std::string("RSettings row '") + name + "'");
   }
-  return missing.empty();
+  for (const char* table : {UserSettings::kTableName, CurrentState::kTableName, Currency::kTableName, Prize::kTableName,
+                            ProgressionUnlock::kTableName}) {
+    auto rows = query(std::string("SELECT id FROM ") + table + " LIMIT 1");
+    if (!rows || rows->empty()) add(std::string("a ") + table + " row");
+  }
+  const auto keys = textsIn(LocalizedText::kTableName, "key");
+  for (const char* key : textkeys::kAll) {
+    if (!keys.count(key)) add(std::string("LocalizedText row '") + key + "'");
+  }
+  return missing;
 }
 
 }  // namespace ib

@@ -4,7 +4,13 @@
 // minVersionToResetDB), replaces the working copy while keeping the player's coins and
 // settings (an application newer than the contents), or simply loads the tables it keeps in
 // memory. It then answers remote settings by name and the prize, progression and text tables.
+//
+// It lives as long as the application: a start-up scene loaded again brings a second one,
+// which gives way to the first. Before the version check it makes sure the files can carry the
+// game: the shipped database must hold every row the game relies on (otherwise the start stops
+// with startUpError), and a working copy that lacks one is rebuilt from the shipped file.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,8 +36,12 @@ class DbManager : public DbManagerBase {
   float minVersionToResetDB = 13.0f;
 
   void Fields(FieldVisitor& v) override;
-  // Runs the version check.
+  // Checks the database files and runs the version check.
   void Awake() override;
+
+  // Why the game cannot start on this database (empty when it can): a shipped database that
+  // lacks a required row, or a working copy that could not be opened or made.
+  const std::string& startUpError() const { return _startUpError; }
 
   // The remote setting's value; empty (with a warning) when there is no such setting.
   std::string GetRemoteSetting(const std::string& name);
@@ -58,17 +68,19 @@ class DbManager : public DbManagerBase {
   // Adds a numeric setting with this value unless one of that name exists.
   void CreateIfDoesntExist(const std::string& field, float defaultValue);
 
-  // The start-up steps. The check answers true when it reset or updated the database (a
-  // scene load then follows).
+  // The start-up steps. The check answers true when it ran a reset or an update.
   bool CheckDBNeedToBeUpdated();
   bool CheckForTotalDbReset();
-  void ResetDB();
-  void UpdateDB(bool forcedByRemoteConfig);
+  // Reset and update answer true when the working copy was replaced (a scene load follows);
+  // false when it could not be, and the old copy and the progress are kept.
+  bool ResetDB();
+  bool UpdateDB(bool forcedByRemoteConfig);
   void PreloadTables();
 
-  // True when the database holds every row the game relies on; otherwise names the missing
-  // ones (the program stops with that message).
-  bool CheckRequiredRows(std::string& missing);
+  // The rows the game relies on that the database lacks, named in one text (empty when it has
+  // them all); the query answers the plain values of an SQL text, no list when it failed.
+  using ValueQuery = std::function<std::optional<std::vector<std::vector<SqlValue>>>(const std::string& sql)>;
+  static std::string MissingRequiredRows(const ValueQuery& query);
   // The application's version text read as a decimal number (14.0 for "14.0").
   static float ApplicationVersionNumber();
 
@@ -80,12 +92,15 @@ class DbManager : public DbManagerBase {
   RSettings* FindRemoteSetting(const std::string& name);
   void WarnMissingRemote(const std::string& name);
   void LoadScene(bool activeScene);
+  bool EnsureUsableFiles();
+  std::optional<float> DatabaseVersion();
 
-  std::optional<std::vector<RSettings>> _remoteSettings;
-  std::optional<std::vector<Currency>> _currencies;
-  std::optional<std::vector<Prize>> _prizes;
-  std::optional<std::vector<ProgressionUnlock>> _progressionUnlocks;
+  KeptTable<RSettings> _remoteSettings;
+  KeptTable<Currency> _currencies;
+  KeptTable<Prize> _prizes;
+  KeptTable<ProgressionUnlock> _progressionUnlocks;
   std::optional<CurrentState> _currentState;
+  std::string _startUpError;
 };
 
 }  // namespace ib

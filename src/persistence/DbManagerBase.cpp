@@ -1,6 +1,7 @@
 #include "persistence/DbManagerBase.h"
 
 #include <filesystem>
+#include <limits>
 
 #include "platform/core/Application.h"
 #include "platform/core/ComponentRegistry.h"
@@ -31,15 +32,17 @@ bool DbManagerBase::LoadGameSettings(std::map<std::string, GameSettings>& into) 
 }
 
 std::map<std::string, GameSettings>& DbManagerBase::gameSettings() {
-  if (_gameSettings.empty() && LoadGameSettings(_gameSettings)) {
-    // Each start of the database component counts a session, once the contents are recent
-    // enough to carry the counter.
-    auto it = _gameSettings.find("DatabaseVersion");
-    if (it != _gameSettings.end() && it->second.value > 5.0f) {
-      if (UserSettings* u = userSettings()) u->SetSessionNumber(u->sessionNumber() + 1);
-    }
-  }
+  // Each start of the database component reads the settings first, which counts the session.
+  if (_gameSettings.empty() && LoadGameSettings(_gameSettings)) CountSession();
   return _gameSettings;
+}
+
+void DbManagerBase::CountSession() {
+  auto it = _gameSettings.find("DatabaseVersion");
+  if (it == _gameSettings.end() || !(it->second.value > 5.0f)) return;
+  UserSettings* u = userSettings();
+  // A counter at its largest value stays there.
+  if (u && u->sessionNumber() < std::numeric_limits<int>::max()) u->SetSessionNumber(u->sessionNumber() + 1);
 }
 
 void DbManagerBase::LoadUserSettings() {
@@ -57,17 +60,7 @@ UserSettings* DbManagerBase::userSettings() {
   return _userSettings ? &*_userSettings : nullptr;
 }
 
-const std::vector<LocalizedText>& DbManagerBase::texts() {
-  if (!_texts) {
-    auto rows = GetTable<LocalizedText>();
-    if (!rows) {
-      static const std::vector<LocalizedText> none;
-      return none;
-    }
-    _texts = std::move(*rows);
-  }
-  return *_texts;
-}
+const std::vector<LocalizedText>& DbManagerBase::texts() { return Rows(_texts); }
 
 float DbManagerBase::GetSetting(const std::string& name) {
   auto& s = gameSettings();
@@ -120,9 +113,10 @@ float DbManagerBase::GetNewSetting(const std::string& key) {
   return it->second.value;
 }
 
-void DbManagerBase::CreateDatabase() {
+bool DbManagerBase::CreateDatabase() {
   ClearCaches();
-  if (SQLManager* m = sqlManager()) m->Initialise(true);
+  SQLManager* m = sqlManager();
+  return m && m->Initialise(true);
 }
 
 void DbManagerBase::UpdateDatabase() {
@@ -152,7 +146,7 @@ void DbManagerBase::ClearCaches() {
   _gameSettings.clear();
   newSettings.clear();
   _userSettings.reset();
-  _texts.reset();
+  _texts.Forget();
 }
 
 void DbManagerBase::OnTableReplaced(const std::string& table) {
@@ -161,9 +155,8 @@ void DbManagerBase::OnTableReplaced(const std::string& table) {
     newSettings.clear();
   } else if (table == UserSettings::kTableName) {
     _userSettings.reset();
-  } else if (table == LocalizedText::kTableName) {
-    _texts.reset();
   }
+  _texts.ForgetIf(table);
 }
 
 std::string DbManagerBase::persistentDbPath() {

@@ -22,12 +22,10 @@ class DbManagerBase : public Component {
   IB_COMPONENT(DbManagerBase)
 
  public:
-  // Every row of table T, optionally filtered by trusted filter text ("idName = 'x'").
-  // No list when the query failed ("Query Error: " + the SQL is logged).
+  // Every row of table T. No list when the query failed ("Query Error: " + the SQL is logged).
   template <class T>
-  std::optional<std::vector<T>> GetTable(const std::string& argsWhere = "") {
-    std::string sql = std::string("SELECT * FROM ") + T::kTableName;
-    if (!argsWhere.empty()) sql += " WHERE " + argsWhere;
+  std::optional<std::vector<T>> GetTable() {
+    const std::string sql = std::string("SELECT * FROM ") + T::kTableName;
     SQLManager* m = sqlManager();
     auto rows = m ? m->Query<T>(sql) : std::nullopt;
     if (!rows) Log::Error("Query Error: " + sql);
@@ -87,8 +85,9 @@ class DbManagerBase : public Component {
     return ok;
   }
 
-  // Deletes the working copy and makes it again from the shipped database.
-  void CreateDatabase();
+  // Replaces the working copy with a fresh copy of the shipped database; false (the old copy
+  // kept) when it could not be made.
+  bool CreateDatabase();
   // Opens the working copy (making it when it does not exist).
   void UpdateDatabase();
 
@@ -132,11 +131,40 @@ class DbManagerBase : public Component {
   bool LoadGameSettings(std::map<std::string, GameSettings>& into);
   // Reads the first user-settings row.
   void LoadUserSettings();
+  // Counts this start of the database component in the user settings (once the contents are
+  // recent enough to carry the counter).
+  void CountSession();
+
+  // A table kept in memory: read on first use, read again after Forget.
+  template <class T>
+  struct KeptTable {
+    std::vector<T> rows;
+    bool loaded = false;
+    void Forget() {
+      rows.clear();
+      loaded = false;
+    }
+    // Forgets the rows when the named table is T's.
+    void ForgetIf(const std::string& table) {
+      if (table == T::kTableName) Forget();
+    }
+  };
+  // The kept rows, read now when they are not in memory (empty, and read again next time, when
+  // the query failed).
+  template <class T>
+  std::vector<T>& Rows(KeptTable<T>& table) {
+    if (!table.loaded) {
+      auto read = GetTable<T>();
+      table.loaded = read.has_value();
+      table.rows = read ? std::move(*read) : std::vector<T>{};
+    }
+    return table.rows;
+  }
 
   std::map<std::string, GameSettings> _gameSettings;
   Ref<SQLManager> _sqlManager;
   std::optional<UserSettings> _userSettings;
-  std::optional<std::vector<LocalizedText>> _texts;
+  KeptTable<LocalizedText> _texts;
 };
 
 }  // namespace ib

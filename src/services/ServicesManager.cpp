@@ -77,15 +77,21 @@ void ServicesManager::StartRemoteConfiguration() {
 void ServicesManager::Start() {
   Engine* engine = Engine::Current();
   if (singleton_.get() != this || !engine || engine->Scenes().activeSceneIndex() != kStartUpScene) return;
-  Log::Info("Starting the Async Loading");
-  loadingOp = engine->Scenes().LoadSceneAsync(kGameScene);
-  loadingOp->allowSceneActivation = false;
   StartSequence(LoadingSequence());
 }
 
 Task ServicesManager::LoadingSequence() {
   Engine* engine = Engine::Current();
-  Ref<LoadingManager> bar = engine ? engine->FindObjectOfType<LoadingManager>(true) : nullptr;
+  SceneManager& scenes = engine->Scenes();
+  // The database asks for the start-up scene again after an update or a reset, while that
+  // scene is being built. That load goes first (a load started now would be overtaken by it and
+  // the game scene never reached); the services outlive it and load the game scene after it.
+  co_await WaitUntil([&scenes] { return !scenes.loadPending(); });
+  if (scenes.activeSceneIndex() != kStartUpScene) co_return;
+  Log::Info("Starting the Async Loading");
+  loadingOp = scenes.LoadSceneAsync(kGameScene);
+  loadingOp->allowSceneActivation = false;
+  Ref<LoadingManager> bar = engine->FindObjectOfType<LoadingManager>(true);
   auto barShown = [&] { return bar && bar->node()->activeInHierarchy(); };
   bool emergency = false;
   while (loadingOp && loadingOp->progress < 0.9f && !emergency) {
@@ -98,8 +104,8 @@ Task ServicesManager::LoadingSequence() {
   if (barShown()) bar->SetProgress(1.0f);
   if (loadingOp && loadingOp->progress >= 0.9f) {
     loadingOp->allowSceneActivation = true;
-  } else if (engine) {
-    engine->Scenes().LoadScene(kGameScene);
+  } else {
+    scenes.LoadScene(kGameScene);
     Log::Info("Emergency Loading");
   }
   if (!GameSettings().disableVorlundSDK) ShowCrossPromoInterstitial();

@@ -12,6 +12,7 @@
 #include "creation/DrawManager.h"
 #include "flow/LevelIndices.h"
 #include "flow/LevelView.h"
+#include "flow/StartLevel.h"
 #include "flow/UIManager.h"
 #include "meta/ProgressBar.h"
 #include "platform/core/Application.h"
@@ -312,13 +313,70 @@ TEST_F(GameManagerTest, BossLootOpensAfterHalfASecondOfGameTime) {
   EXPECT_FALSE(gm->gameEnded);  // the level ends when the loot screen closes
 }
 
-TEST_F(GameManagerTest, BossDyingAfterALossOpensNoLoot) {
+TEST_F(GameManagerTest, ALostLevelOpensNoBossLoot) {
+  struct Case {
+    const char* name;
+    int framesBeforeTheLoss;  // -1: the hero died before the boss
+  } cases[] = {{"boss dies after the loss", -1}, {"loss during the wait", 10}, {"loss in the last frame", 29}};
   UseLayouts(2);
-  GameManager* gm = LoadGame();
-  gm->EndGame(false);
-  gm->TriggerBossLoot();
-  RunFrames(60);
-  EXPECT_EQ(LogCount("BossLootController.SetupAndShow()"), 0);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameManager* gm = LoadGame();
+    Log::StartCapture();
+    if (c.framesBeforeTheLoss < 0) gm->EndGame(false);
+    gm->TriggerBossLoot();
+    if (c.framesBeforeTheLoss >= 0) {
+      RunFrames(c.framesBeforeTheLoss);
+      gm->EndGame(false);
+    }
+    RunFrames(60);
+    EXPECT_EQ(LogCount("BossLootController.SetupAndShow()"), 0);
+    EXPECT_EQ(LogCount("UIManager.ShowResultsPanel(loss)"), 1);
+  }
+}
+
+// A kill between two writes of the level indices would leave them disagreeing for good (the
+// repair runs once per version), so every change stores them in one commit.
+TEST_F(GameManagerTest, EveryChangeOfTheLevelIndicesIsOneCommit) {
+  struct Case {
+    const char* name;
+    Stored before;
+    std::function<void(GameManager&)> change;
+    Stored after;
+  } cases[] = {
+      {"advance", {3, 2, 2}, [](GameManager& gm) { gm.NextLevelWithoutRestart(); }, {4, 3, 3}},
+      {"next level", {3, 2, 2}, [](GameManager& gm) { gm.GoToNextLevel(false); }, {4, 3, 3}},
+      {"go back", {3, 2, 2}, [](GameManager& gm) { gm.GoToPreviousLevel(); }, {2, 1, 1}},
+      {"second pass starts at the second layout", {11, 0, 10}, [](GameManager& gm) { gm.LoadLevel(); }, {11, 1, 11}},
+      {"repair",
+       {11, 7, 3},
+       [](GameManager& gm) {
+         PlayerPrefs::DeleteKey(LevelKeys::RepairDoneKey());
+         const long long before = PlayerPrefs::CommitCount();
+         gm.ReasignateCorrectIndex();
+         EXPECT_EQ(PlayerPrefs::GetString(LevelKeys::RepairDoneKey()), "Yes");
+         EXPECT_EQ(PlayerPrefs::CommitCount() - before, 1);
+       },
+       {11, 1, 11}},
+      {"--level", {3, 2, 2}, [](GameManager&) { EXPECT_TRUE(StartAtLevel(30, 10)); }, {30, 2, 32}},
+  };
+  UseLayouts(10);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    StoreIndices(1, 0, 0);
+    GameManager* gm = LoadGame();
+    StoreIndices(c.before.shown, c.before.slot, c.before.real);
+    gm->currentFakeLevelIndex = c.before.shown;
+    gm->currentLevelPrefabIndex = c.before.slot;
+    gm->currentRealLevelIndex = c.before.real;
+    const long long commits = PlayerPrefs::CommitCount();
+    c.change(*gm);
+    EXPECT_EQ(StoredIndices(), c.after);
+    if (std::string(c.name) != "repair") {
+      EXPECT_EQ(PlayerPrefs::CommitCount() - commits, 1);
+    }
+    RunFrames(1);
+  }
 }
 
 struct PhaseTimeCase {

@@ -53,10 +53,15 @@ TEST_F(DbSettingsTest, IntRemoteSettingsFallBackToTheCallersDefaultWithAWarning)
     SCOPED_TRACE(c.stored ? c.stored : "(missing)");
     PrepareWorkingCopy(c.stored ? std::string("UPDATE RSettings SET value = '") + c.stored +
                                       "' WHERE name = 'Premade_Weapons_Start_Level'"
-                                : std::string("DELETE FROM RSettings WHERE name = 'Premade_Weapons_Start_Level'"));
+                                : std::string());
+    DbManager* db = Start();
+    if (!c.stored) {
+      // A copy without the row is rebuilt at the start, so the row goes after it.
+      ASSERT_TRUE(db->sqlManager()->Execute("DELETE FROM RSettings WHERE name = 'Premade_Weapons_Start_Level'"));
+      db->PreloadTables();
+    }
     Log::StartCapture();
     Log::ResetCounts();
-    DbManager* db = Start();
     EXPECT_EQ(db->GetIntRemoteSetting("Premade_Weapons_Start_Level", 6), c.expected);
     if (c.warning.empty()) {
       EXPECT_EQ(Log::Count(LogLevel::Warning), 0);
@@ -128,7 +133,6 @@ TEST_F(DbSettingsTest, FiltersBindTheirValuesAndCheckTheirColumns) {
   // A value that tries to end the text and add a condition is only a value.
   WhereClause sneaky = DbManagerBase::HashWhere("idName =", "x' OR '1'='1");
   EXPECT_TRUE(q(sneaky)->empty());
-  EXPECT_TRUE(db->GetTable<GameSettings>(sneaky.text())->empty());  // its text form quotes safely too
 
   // Column parts that are not a column of the table with an allowed operator are refused.
   Log::StartCapture();
@@ -138,11 +142,6 @@ TEST_F(DbSettingsTest, FiltersBindTheirValuesAndCheckTheirColumns) {
   EXPECT_TRUE(log.Has("(name is not a column of GameSettings)", true));
   EXPECT_FALSE(q(DbManagerBase::HashWhere("idName = 'a'; DELETE FROM GameSettings; --", "x")));
   EXPECT_EQ(Read("SELECT count(*) FROM GameSettings"), "1");
-
-  // Trusted filter text still works; a broken one is logged with its statement.
-  EXPECT_EQ(db->GetTable<RSettings>("name = 'Allow_Ads'")->size(), 1u);
-  EXPECT_FALSE(db->GetTable<RSettings>("nonsense"));
-  EXPECT_TRUE(log.Has("Query Error: SELECT * FROM RSettings WHERE nonsense"));
 }
 
 TEST_F(DbSettingsTest, ReplacingATableSwapsAllItsRowsOrNone) {

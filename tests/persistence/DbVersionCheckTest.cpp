@@ -2,9 +2,12 @@
 // reset, or an update that keeps the player's values.
 
 #include <gtest/gtest.h>
+#include <signal.h>
 
+#include <climits>
 #include <filesystem>
 
+#include "ChildProcess.h"
 #include "DbFixture.h"
 
 namespace ib {
@@ -104,6 +107,41 @@ TEST_F(DbVersionCheckTest, ANewerApplicationTakesTheNewContentsButKeepsThePlayer
   EXPECT_EQ(engine->Scenes().activeSceneIndex(), 0);
 }
 
+// The new copy is built beside the old one with the player's values in it and only then takes
+// its place: a kill at any step leaves the old copy (the next start updates again) or the
+// finished new one, never a new copy without the coins and the settings.
+TEST_F(DbVersionCheckTest, AKillDuringAnUpdateLeavesTheOldCopyOrTheFinishedNewOne) {
+  struct Case {
+    const char* killAt;  // the step after which the program dies; empty: it finishes
+    const char* versionLeft;
+  } cases[] = {{"copied", "13.5"}, {"carried over", "13.5"}, {"renamed", "14.0"}, {"", "14.0"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.killAt);
+    PrepareWorkingCopy(
+        "UPDATE GameSettings SET value = 13.5 WHERE idName = 'DatabaseVersion';"
+        "UPDATE Currency SET amount = 500; UPDATE UserSettings SET language = 'Spanish', sessionNumber = 7;");
+    const auto run = test::RunInChild([&](const auto&) {
+      const std::string killAt = c.killAt;
+      SQLManager::onBuildStep = [killAt](const std::string& step) {
+        if (step == killAt) raise(SIGKILL);
+      };
+      Start();
+    });
+    EXPECT_EQ(run.Killed(), *c.killAt != '\0') << run.status;
+
+    EXPECT_EQ(Read("SELECT value FROM GameSettings WHERE idName = 'DatabaseVersion'"), c.versionLeft);
+    EXPECT_EQ(Read("SELECT amount FROM Currency"), "500");
+    EXPECT_EQ(Read("SELECT language FROM UserSettings"), "Spanish");
+    // The next start finishes what was left.
+    DbManager* db = Start();
+    EXPECT_EQ(Read("SELECT value FROM GameSettings WHERE idName = 'DatabaseVersion'"), "14.0");
+    EXPECT_EQ(db->currencies().front().amount, 500);
+    EXPECT_EQ(db->userSettings()->language(), "Spanish");
+    EXPECT_FALSE(fs::exists(WorkingCopy() + ".part"));
+    engine->DestroyImmediate(db->node());
+  }
+}
+
 TEST_F(DbVersionCheckTest, AnUpdateAskedByRemoteConfigurationKeepsTheRemoteDatabaseVersion) {
   ChangeShipped("INSERT INTO RSettings (name, value) VALUES ('database_version', 'shipped')");
   PrepareWorkingCopy("UPDATE RSettings SET value = 'remote-15' WHERE name = 'database_version'; UPDATE Currency SET amount = 40;");
@@ -148,27 +186,36 @@ TEST_F(DbVersionCheckTest, AnApplicationNotNewerThanTheContentsChangesNothing) {
 }
 
 TEST_F(DbVersionCheckTest, AnUnreadableVersionNeverWipesTheProgress) {
-  struct Case {
-    const char* name;
-    bool shippedMissing;
-  } cases[] = {{"no version row", false}, {"no database at all", true}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    if (c.shippedMissing) {
-      fs::remove(WorkingCopy());
-      Application::shippedDatabasePath = shipped.File("missing.bytes");
-    } else {
-      PrepareWorkingCopy("DELETE FROM GameSettings WHERE idName = 'DatabaseVersion'");
-    }
+  // A version that is not a number cannot be compared: the check is skipped, as for no version.
+  for (const char* stored : {"'abc'", "''", "'14 or so'", "X'00'"}) {
+    SCOPED_TRACE(stored);
+    PrepareWorkingCopy(std::string("UPDATE GameSettings SET value = ") + stored + " WHERE idName = 'DatabaseVersion'");
     PlayerPrefs::SetInt("Current Fake Level", 9);
     Log::StartCapture();
     DbManager* db = Start();
     EXPECT_TRUE(log.Has("The database has no readable DatabaseVersion; the version check is skipped"));
     EXPECT_FALSE(log.Has("RESET DB"));
+    EXPECT_FALSE(log.Has("Updating DB because", true));
     EXPECT_TRUE(db->versionUpdateChecked);
     EXPECT_EQ(PlayerPrefs::GetInt("Current Fake Level", 1), 9);
+    EXPECT_EQ(db->currencies().size(), 1u);  // the tables are still loaded
     engine->DestroyImmediate(db->node());
   }
+  // A version written as a text that is a number is read as that number.
+  PrepareWorkingCopy("UPDATE GameSettings SET value = CAST(' 12 ' AS TEXT) WHERE idName = 'DatabaseVersion'");
+  Log::StartCapture();
+  engine->DestroyImmediate(Start()->node());
+  EXPECT_TRUE(log.Has("RESET DB"));
+
+  // With no database at all nothing is compared and the start stops; the progress stays.
+  fs::remove(WorkingCopy());
+  Application::shippedDatabasePath = shipped.File("missing.bytes");
+  PlayerPrefs::SetInt("Current Fake Level", 9);
+  Log::StartCapture();
+  DbManager* db = Start();
+  EXPECT_NE(db->startUpError().find("missing.bytes is missing"), std::string::npos) << db->startUpError();
+  EXPECT_FALSE(log.Has("RESET DB"));
+  EXPECT_EQ(PlayerPrefs::GetInt("Current Fake Level", 1), 9);
 }
 
 TEST_F(DbVersionCheckTest, EachStartCountsASessionOnlyWhenTheContentsAreAboveVersionFive) {
@@ -198,6 +245,12 @@ TEST_F(DbVersionCheckTest, EachStartCountsASessionOnlyWhenTheContentsAreAboveVer
     engine->DestroyImmediate(db->node());
   }
   EXPECT_EQ(Read("SELECT sessionNumber FROM UserSettings"), "3");
+
+  // A counter at its largest value stays there.
+  PrepareWorkingCopy("UPDATE UserSettings SET sessionNumber = " + std::to_string(INT_MAX));
+  DbManager* db = Start();
+  EXPECT_EQ(db->userSettings()->sessionNumber(), INT_MAX);
+  EXPECT_EQ(Read("SELECT sessionNumber FROM UserSettings"), std::to_string(INT_MAX));
 }
 
 }  // namespace

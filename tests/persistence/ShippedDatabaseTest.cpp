@@ -11,6 +11,8 @@
 namespace ib {
 namespace {
 
+namespace fs = std::filesystem;
+
 class ShippedDatabaseTest : public test::DbFixture {};
 
 std::vector<std::string> Tokens(const std::string& set) {
@@ -48,14 +50,17 @@ std::multiset<std::string> Placeholders(const std::string& s) {
 
 TEST_F(ShippedDatabaseTest, HoldsEveryRequiredRow) {
   DbManager* db = Start();
-  std::string missing;
-  EXPECT_TRUE(db->CheckRequiredRows(missing)) << missing;
-  EXPECT_EQ(missing, "");
+  EXPECT_EQ(db->startUpError(), "");
+  SQLManager* sql = db->sqlManager();
+  EXPECT_EQ(DbManager::MissingRequiredRows([sql](const std::string& q) { return sql->QueryShipped(q); }), "");
   // It carries the version of the build it ships with, so a fresh start neither resets nor updates.
   EXPECT_FLOAT_EQ(db->GetSetting("DatabaseVersion"), DbManager::ApplicationVersionNumber());
 }
 
-TEST_F(ShippedDatabaseTest, TheStartUpCheckNamesWhatIsMissing) {
+// A required row missing from the working copy is the copy's fault: it is rebuilt from the
+// shipped file, keeping the coins and the settings. Missing from the shipped file, it stops the
+// start and every file stays as it was.
+TEST_F(ShippedDatabaseTest, AMissingRowRebuildsTheCopyOrStopsTheStartWhenTheShippedFileLacksIt) {
   struct Case {
     const char* sql;
     const char* named;
@@ -71,12 +76,38 @@ TEST_F(ShippedDatabaseTest, TheStartUpCheckNamesWhatIsMissing) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.sql);
-    PrepareWorkingCopy(c.sql);
+    const std::string sql = c.sql;
+    const bool coinsKept = sql != "DELETE FROM Currency", settingsKept = sql != "DELETE FROM UserSettings";
+    PrepareWorkingCopy("UPDATE Currency SET amount = 77;"
+                       "UPDATE UserSettings SET language = 'fr', sessionNumber = 4;" +
+                       sql);
+    Log::StartCapture();
     DbManager* db = Start();
-    std::string missing;
-    EXPECT_FALSE(db->CheckRequiredRows(missing));
-    EXPECT_EQ(missing, c.named);
+    EXPECT_EQ(db->startUpError(), "");
+    EXPECT_TRUE(log.Has(std::string("SQL: the working copy cache.tmp lacks ") + c.named +
+                            "; rebuilt it from the shipped database, carrying over ",
+                        true));
+    SQLManager* m = db->sqlManager();
+    EXPECT_EQ(DbManager::MissingRequiredRows([m](const std::string& q) { return m->QueryValues(q); }), "");
+    EXPECT_FALSE(log.Has("RESET DB"));
+    EXPECT_EQ(Read("SELECT amount FROM Currency"), coinsKept ? "77" : "0");
+    EXPECT_EQ(Read("SELECT language FROM UserSettings"), settingsKept ? "fr" : "English");
+    if (settingsKept) {
+      EXPECT_EQ(Read("SELECT sessionNumber FROM UserSettings"), "5");
+    }
     engine->DestroyImmediate(db->node());
+
+    PrepareWorkingCopy("UPDATE Currency SET amount = 77");
+    ChangeShipped(sql);
+    const auto stamp = fs::last_write_time(WorkingCopy());
+    Log::StartCapture();
+    db = Start();
+    EXPECT_EQ(db->startUpError(), std::string("the shipped database is incomplete: ") + c.named);
+    EXPECT_FALSE(db->versionUpdateChecked);
+    EXPECT_EQ(Read("SELECT amount FROM Currency"), "77");
+    EXPECT_EQ(fs::last_write_time(WorkingCopy()), stamp);
+    engine->DestroyImmediate(db->node());
+    fs::copy_file(BuiltDatabase(), shippedPath, fs::copy_options::overwrite_existing);
   }
 }
 

@@ -40,6 +40,8 @@ class SceneManager {
   std::string activeSceneName() const;
   // Loads the scene at the end of this frame.
   void LoadScene(int index);
+  // True while a load asked for with LoadScene has not happened yet.
+  bool loadPending() const { return pending_ >= 0; }
   // Loads the scene now (start-up, tests). False when it failed.
   bool LoadSceneNow(int index);
   // Starts loading the scene in the background.

@@ -1,7 +1,8 @@
 #pragma once
 // The preference store: a persistent map from text keys to integers or texts, kept in an
 // SQLite file (prefs.db in the data folder) and written through at every write, so a kill at
-// any moment loses at most the write in flight. Reads come from a cache.
+// any moment loses at most the write in flight. Keys that change together are written in one
+// batch, which a kill keeps whole or not at all. Reads come from a cache.
 
 #include <string>
 #include <vector>
@@ -10,9 +11,11 @@ namespace ib {
 
 class PlayerPrefs {
  public:
-  // Opens (or creates) the store in this folder. A corrupt file is moved aside and a fresh
-  // store starts. False only when the folder cannot hold a store at all.
-  static bool Open(const std::string& folder);
+  // Opens (or creates) the store in this folder. A damaged file is moved aside and a fresh
+  // store starts. False, with the reason in error and every file left as it was, when another
+  // program holds the store locked or the file cannot be read or written (a full disk, a
+  // permission, a read error).
+  static bool Open(const std::string& folder, std::string* error = nullptr);
   // Closes the store (tests; the program at exit).
   static void Close();
   static bool IsOpen();
@@ -37,6 +40,20 @@ class PlayerPrefs {
   };
   // Every stored key, in key order (for the run snapshot and the developer tools).
   static std::vector<Entry> Entries();
+
+  // While a batch lives, writes collect in one transaction that is committed when the
+  // outermost batch ends: a kill keeps all of them or none.
+  //   { PlayerPrefs::Batch together; SetInt("Current Level", 1); SetInt("Real Level", 11); }
+  class Batch {
+   public:
+    Batch();
+    ~Batch();
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+  };
+
+  // Transactions committed since the store was opened (a lone write is one, a batch is one).
+  static long long CommitCount();
 };
 
 }  // namespace ib

@@ -10,6 +10,7 @@
 #include "platform/core/Application.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Log.h"
+#include "platform/store/DurableFile.h"
 #include "platform/store/FileAside.h"
 
 namespace ib {
@@ -74,6 +75,45 @@ std::string Quoted(const std::string& identifier) {
   return out + "\"";
 }
 
+// The column list, placeholders and values of an INSERT, for the columns the filter keeps.
+struct InsertParts {
+  std::string names, marks;
+  std::vector<SqlValue> values;
+};
+
+template <class Keep>
+InsertParts InsertColumns(const std::vector<std::pair<std::string, SqlValue>>& columns, Keep keep) {
+  InsertParts p;
+  for (const auto& [name, value] : columns) {
+    if (!keep(name)) continue;
+    if (!p.values.empty()) {
+      p.names += ", ";
+      p.marks += ", ";
+    }
+    p.names += Quoted(name);
+    p.marks += "?";
+    p.values.push_back(value);
+  }
+  return p;
+}
+
+std::string InsertSql(const char* verb, const std::string& table, const InsertParts& p) {
+  return std::string(verb) + " INTO " + Quoted(table) +
+         (p.values.empty() ? std::string(" DEFAULT VALUES") : " (" + p.names + ") VALUES (" + p.marks + ")");
+}
+
+std::vector<SqlValue> ValuesOf(const SqlRow& r) {
+  std::vector<SqlValue> values;
+  for (int i = 0; i < r.ColumnCount(); ++i) values.push_back(r.Value(i));
+  return values;
+}
+
+void RemoveWithJournals(const std::string& path) {
+  std::error_code ec;
+  fs::remove(path, ec);
+  for (const auto& s : kJournalSuffixes) fs::remove(path + s, ec);
+}
+
 bool IsPlainFileName(const std::string& name) {
   return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
          name.find('\\') == std::string::npos;
@@ -119,7 +159,8 @@ std::vector<CarriedTable> ReadCarryOver(const std::string& path, const std::vect
   return out;
 }
 
-// Writes the carried rows into the fresh working copy, only into columns it has.
+// Writes the carried rows into the fresh working copy (inside the caller's transaction), only
+// into columns it has; a table that fails is left as shipped.
 std::string WriteCarryOver(SQLite::Database& db, const std::vector<CarriedTable>& carried) {
   std::string summary;
   for (const auto& ct : carried) {
@@ -128,28 +169,23 @@ std::string WriteCarryOver(SQLite::Database& db, const std::vector<CarriedTable>
       SQLite::Statement info(db, "PRAGMA table_info(" + Quoted(ct.name) + ")");
       while (info.executeStep()) columns.insert(info.getColumn(1).getString());
       if (columns.empty()) continue;
-      SQLite::Transaction tx(db);
+      db.exec("SAVEPOINT carry");
       int kept = 0;
-      for (const auto& row : ct.rows) {
-        std::string names, marks;
-        std::vector<SqlValue> values;
-        for (const auto& [name, value] : row) {
-          if (!columns.count(name)) continue;
-          if (!names.empty()) {
-            names += ", ";
-            marks += ", ";
-          }
-          names += Quoted(name);
-          marks += "?";
-          values.push_back(value);
+      try {
+        for (const auto& row : ct.rows) {
+          InsertParts parts = InsertColumns(row, [&](const std::string& name) { return columns.count(name) > 0; });
+          if (parts.values.empty()) continue;
+          SQLite::Statement ins(db, InsertSql("INSERT OR REPLACE", ct.name, parts));
+          Bind(ins, parts.values);
+          ins.exec();
+          ++kept;
         }
-        if (values.empty()) continue;
-        SQLite::Statement ins(db, "INSERT OR REPLACE INTO " + Quoted(ct.name) + " (" + names + ") VALUES (" + marks + ")");
-        Bind(ins, values);
-        ins.exec();
-        ++kept;
+      } catch (const std::exception&) {
+        db.exec("ROLLBACK TO carry");
+        db.exec("RELEASE carry");
+        throw;
       }
-      tx.commit();
+      db.exec("RELEASE carry");
       if (kept > 0) {
         if (!summary.empty()) summary += ", ";
         summary += ct.name + " (" + std::to_string(kept) + (kept == 1 ? " row)" : " rows)");
@@ -165,6 +201,10 @@ std::string WriteCarryOver(SQLite::Database& db, const std::vector<CarriedTable>
 
 struct SQLManager::Impl {
   std::unique_ptr<SQLite::Database> db;
+  std::unique_ptr<SQLite::Database> shipped;  // read only, for questions about the shipped file
+  std::string shippedOpenPath;
+  std::string failure;
+  bool failureLasts = false;  // a lock or an I/O failure: the run stops, so nothing tries again
   bool inTransaction = false;
   bool rebuilding = false;
   bool reportedMissingShipped = false;
@@ -204,92 +244,159 @@ std::string SQLManager::ShippedDatabasePath() const {
 
 bool SQLManager::IsInitialised() const { return impl_->db != nullptr; }
 
+const std::string& SQLManager::OpenFailure() const { return impl_->failure; }
+
+bool SQLManager::HasShippedDatabase() const {
+  const std::string shipped = ShippedDatabasePath();
+  std::error_code ec;
+  return !shipped.empty() && fs::is_regular_file(shipped, ec);
+}
+
 void SQLManager::Close() {
   impl_->inTransaction = false;
   impl_->db.reset();
 }
 
+bool SQLManager::Failure(const std::string& message, bool lasting) {
+  Log::Error("SQL: " + message);
+  impl_->failure = message;
+  impl_->failureLasts = lasting;
+  return false;
+}
+
 bool SQLManager::Initialise(bool force) {
-  if (!force && impl_->db) return true;
+  if (force) return ReplaceFromShipped(nullptr);
+  if (impl_->db) return true;
   const std::string path = WorkingCopyPath();
-  if (path.empty()) {
-    Log::Error("SQL: no data folder is set, so the working copy cannot be opened");
-    return false;
-  }
-  Close();
+  if (path.empty()) return Failure("no data folder is set, so the working copy cannot be opened", false);
+  impl_->failure.clear();
+  impl_->failureLasts = false;
   std::error_code ec;
   fs::create_directories(Application::persistentDataPath, ec);
-  if (force) {
-    const std::string shipped = ShippedDatabasePath();
-    if (shipped.empty() || !fs::is_regular_file(shipped, ec)) {
-      // Starting again needs the shipped file; without it the player's copy is all there is.
-      Log::Error("SQL: the shipped database " + shipped + " is missing; the working copy is kept as it is");
-      std::string reason;
-      return fs::exists(path, ec) && OpenFile(path, reason);
-    }
-    fs::remove(path, ec);
-    for (const auto& s : kJournalSuffixes) fs::remove(path + s, ec);
-  }
-  if (!fs::exists(path, ec)) {
-    if (!CopyShipped(path)) return false;
-  }
+  if (!fs::exists(path, ec) && !BuildFromShipped(path, nullptr)) return false;
+  return OpenWorkingCopy(path);
+}
+
+bool SQLManager::EnsureOpen() { return impl_->db || (!impl_->failureLasts && Initialise(false)); }
+
+bool SQLManager::OpenWorkingCopy(const std::string& path) {
   std::string reason;
-  if (OpenFile(path, reason)) return true;
-  return RebuildFromShipped(reason);
+  switch (OpenFile(path, reason)) {
+    case StoreFault::None: return true;
+    case StoreFault::Damaged: return Rebuild(reason, true);
+    case StoreFault::Locked: return Failure(LockedMessage(fs::path(path).filename().string()));
+    case StoreFault::Failed: break;
+  }
+  return Failure("cannot open the working copy " + path + ": " + reason);
 }
 
-bool SQLManager::EnsureOpen() { return impl_->db || Initialise(false); }
-
-bool SQLManager::CopyShipped(const std::string& path) {
-  const std::string shipped = ShippedDatabasePath();
-  std::error_code ec;
-  if (shipped.empty() || !fs::is_regular_file(shipped, ec)) {
-    if (!impl_->reportedMissingShipped) {
-      Log::Error("SQL: the shipped database " + shipped + " is missing, so the working copy cannot be made");
-      impl_->reportedMissingShipped = true;
-    }
-    return false;
-  }
-  impl_->reportedMissingShipped = false;
-  // A journal left beside an old copy must never be played into the new one.
-  for (const auto& s : kJournalSuffixes) fs::remove(path + s, ec);
-  const std::string part = path + ".part";
-  fs::copy_file(shipped, part, fs::copy_options::overwrite_existing, ec);
-  if (!ec) fs::rename(part, path, ec);
-  if (ec) {
-    fs::remove(part, ec);
-    Log::Error("SQL: could not copy the shipped database to " + path + ": " + ec.message());
-    return false;
-  }
-  return true;
-}
-
-bool SQLManager::OpenFile(const std::string& path, std::string& reason) {
+StoreFault SQLManager::OpenFile(const std::string& path, std::string& reason) {
   try {
     auto db = std::make_unique<SQLite::Database>(path, SQLite::OPEN_READWRITE);
-    db->setBusyTimeout(2000);
-    db->exec("PRAGMA synchronous=FULL");
+    db->setBusyTimeout(kStoreBusyTimeoutMs);
+    // The write lock is taken first, so a copy another program holds is told apart from a
+    // damaged one.
+    db->exec("BEGIN IMMEDIATE");
     std::string check = db->execAndGet("PRAGMA quick_check").getString();
     if (check != "ok") {
       // The first finding is enough for the log line.
       reason = "integrity check: " + OneLine(check);
-      return false;
+      return StoreFault::Damaged;
     }
     if (db->execAndGet("SELECT count(*) FROM sqlite_master WHERE type = 'table'").getInt() == 0) {
       reason = "it holds no tables";
-      return false;
+      return StoreFault::Damaged;
     }
+    db->exec("COMMIT");
+    db->exec("PRAGMA synchronous=FULL");
     impl_->commits = 0;
     sqlite3_commit_hook(db->getHandle(), &CountCommit, &impl_->commits);
     impl_->db = std::move(db);
-    return true;
+    return StoreFault::None;
   } catch (const std::exception& e) {
     reason = e.what();
-    return false;
+    return FaultOf(e);
   }
 }
 
-bool SQLManager::RebuildFromShipped(const std::string& reason) {
+bool SQLManager::BuildFromShipped(const std::string& path, const std::function<bool()>& fill) {
+  const std::string shipped = ShippedDatabasePath();
+  if (!HasShippedDatabase()) {
+    const std::string message = "the shipped database " + shipped + " is missing, so the working copy cannot be made";
+    if (impl_->reportedMissingShipped) {
+      impl_->failure = message;
+      return false;
+    }
+    impl_->reportedMissingShipped = true;
+    return Failure(message, false);
+  }
+  impl_->reportedMissingShipped = false;
+  auto step = [](const char* name) {
+    if (onBuildStep) onBuildStep(name);
+  };
+  const std::string part = path + ".part";
+  RemoveWithJournals(part);
+  // A first copy holds nothing of the player's yet; one that takes the place of a copy, or
+  // carries the player's values, must reach the disk before it is relied on.
+  std::error_code ec;
+  const bool replacing = fill != nullptr || fs::exists(path, ec);
+  std::string error;
+  if (!CopyWholeFile(shipped, part, replacing, error)) {
+    return Failure("could not copy the shipped database to " + path + ": " + error);
+  }
+  step("copied");
+  if (fill) {
+    std::string reason;
+    if (OpenFile(part, reason) != StoreFault::None) {
+      Close();
+      RemoveWithJournals(part);
+      return Failure("the shipped database " + shipped + " cannot be opened (" + reason + ")");
+    }
+    bool ok = BeginTransaction();
+    ok = ok && fill();
+    ok = ok ? Commit() : (Rollback(), false);
+    Close();
+    if (!ok) {
+      RemoveWithJournals(part);
+      Log::Error("SQL: the new working copy could not be filled; the old one is kept");
+      return false;
+    }
+    step("carried over");
+  }
+  // A journal left beside the old copy must never be played into the new one.
+  for (const auto& s : kJournalSuffixes) fs::remove(path + s, ec);
+  if (!RenameOver(part, path, replacing, error)) {
+    RemoveWithJournals(part);
+    return Failure(error);
+  }
+  step("renamed");
+  return true;
+}
+
+bool SQLManager::ReplaceFromShipped(const std::function<bool()>& carryOver) {
+  const std::string path = WorkingCopyPath();
+  if (path.empty()) return Failure("no data folder is set, so the working copy cannot be opened", false);
+  if (!HasShippedDatabase()) {
+    // Starting again needs the shipped file; without it the player's copy is all there is.
+    Log::Error("SQL: the shipped database " + ShippedDatabasePath() + " is missing; the working copy is kept as it is");
+    std::error_code ec;
+    if (!impl_->db && fs::exists(path, ec)) Initialise(false);
+    return false;
+  }
+  Close();
+  impl_->failure.clear();
+  impl_->failureLasts = false;
+  std::error_code ec;
+  fs::create_directories(Application::persistentDataPath, ec);
+  const bool built = BuildFromShipped(path, carryOver);
+  // Whatever happened, the disk holds the old copy or the finished new one: that is opened.
+  if (!fs::exists(path, ec)) return false;
+  return OpenWorkingCopy(path) && built;
+}
+
+bool SQLManager::RebuildFromShipped(const std::string& reason) { return Rebuild(reason, false); }
+
+bool SQLManager::Rebuild(const std::string& reason, bool damaged) {
   if (impl_->rebuilding) return false;
   impl_->rebuilding = true;
   struct Done {
@@ -298,25 +405,69 @@ bool SQLManager::RebuildFromShipped(const std::string& reason) {
   } done{impl_->rebuilding};
 
   const std::string path = WorkingCopyPath();
+  const std::string name = fs::path(path).filename().string();
+  if (!HasShippedDatabase()) {
+    return Failure("the working copy " + name + " " + (damaged ? "could not be read (" : "is unusable (") + reason +
+                   ") and the shipped database " + ShippedDatabasePath() + " is missing");
+  }
   Close();
   auto carried = ReadCarryOver(path, TablesKeptOnRebuild());
-  std::string aside = MoveAside(path, kJournalSuffixes);
-  if (aside.empty()) {
-    Log::Error("SQL: the working copy " + path + " cannot be read (" + reason + ") and could not be moved aside");
+  std::string aside;
+  if (damaged) {
+    // The damaged bytes are kept for a look later; the game starts on a rebuilt copy.
+    aside = MoveAside(path, kJournalSuffixes);
+    if (aside.empty()) {
+      return Failure("the working copy " + path + " cannot be read (" + reason + ") and could not be moved aside");
+    }
+  }
+  std::string kept;
+  const bool built = BuildFromShipped(path, [&] {
+    kept = WriteCarryOver(*impl_->db, carried);
+    return true;
+  });
+  if (!built) {
+    // The copy that lacked rows is still in place; the failure is on record.
+    std::string ignored;
+    if (!damaged) OpenFile(path, ignored);
     return false;
   }
-  if (!CopyShipped(path)) return false;
   std::string again;
-  if (!OpenFile(path, again)) {
-    Log::Error("SQL: the shipped database " + ShippedDatabasePath() + " cannot be opened either (" + again + ")");
-    return false;
+  if (OpenFile(path, again) != StoreFault::None) {
+    return Failure("the shipped database " + ShippedDatabasePath() + " cannot be opened either (" + again + ")");
   }
-  std::string kept = WriteCarryOver(*impl_->db, carried);
-  Log::Error("SQL: the working copy " + fs::path(path).filename().string() + " could not be read (" + reason +
-             "); moved it aside as " + fs::path(aside).filename().string() +
-             " and rebuilt it from the shipped database, " +
-             (kept.empty() ? std::string("with nothing carried over") : "carrying over " + kept));
+  const std::string carriedText =
+      kept.empty() ? std::string("with nothing carried over") : "carrying over " + kept;
+  if (damaged) {
+    Log::Error("SQL: the working copy " + name + " could not be read (" + reason + "); moved it aside as " +
+               fs::path(aside).filename().string() + " and rebuilt it from the shipped database, " + carriedText);
+  } else {
+    Log::Error("SQL: the working copy " + name + " " + reason + "; rebuilt it from the shipped database, " +
+               carriedText);
+  }
   return true;
+}
+
+std::optional<std::vector<std::vector<SqlValue>>> SQLManager::QueryShipped(const std::string& sql) {
+  const std::string shipped = ShippedDatabasePath();
+  try {
+    if (!impl_->shipped || impl_->shippedOpenPath != shipped) {
+      impl_->shipped.reset();
+      impl_->shipped = std::make_unique<SQLite::Database>(shipped, SQLite::OPEN_READONLY);
+      impl_->shipped->setBusyTimeout(kStoreBusyTimeoutMs);
+      impl_->shippedOpenPath = shipped;
+    }
+    SQLite::Statement st(*impl_->shipped, sql);
+    std::vector<std::string> names;
+    for (int i = 0; i < st.getColumnCount(); ++i) names.push_back(st.getColumnName(i));
+    StatementRow r(st, names);
+    std::vector<std::vector<SqlValue>> out;
+    while (st.executeStep()) out.push_back(ValuesOf(r));
+    return out;
+  } catch (const std::exception& e) {
+    impl_->shipped.reset();
+    Log::Error("SQL error in the shipped database " + shipped + ": " + e.what() + " in: " + sql);
+    return std::nullopt;
+  }
 }
 
 bool SQLManager::Run(const std::string& sql, const std::vector<SqlValue>& params, const std::function<void()>& begin,
@@ -343,7 +494,7 @@ bool SQLManager::Run(const std::string& sql, const std::vector<SqlValue>& params
     } catch (const SQLite::Exception& e) {
       const int code = e.getErrorCode() & 0xff;
       if (attempt == 0 && !impl_->inTransaction && (code == SQLITE_CORRUPT || code == SQLITE_NOTADB)) {
-        if (RebuildFromShipped(e.what())) continue;
+        if (Rebuild(e.what(), true)) continue;
       }
       Log::Error(std::string("SQL error: ") + e.what() + " in: " + sql);
       return false;
@@ -360,11 +511,7 @@ std::optional<std::vector<std::vector<SqlValue>>> SQLManager::QueryValues(const 
   std::vector<std::vector<SqlValue>> out;
   bool ok = Run(
       sql, params, [&] { out.clear(); },
-      [&](const SqlRow& r) {
-        std::vector<SqlValue> values;
-        for (int i = 0; i < r.ColumnCount(); ++i) values.push_back(r.Value(i));
-        out.push_back(std::move(values));
-      },
+      [&](const SqlRow& r) { out.push_back(ValuesOf(r)); },
       nullptr);
   if (!ok) return std::nullopt;
   return out;
@@ -400,21 +547,9 @@ int SQLManager::Update(DbTable& row) {
 bool SQLManager::Insert(DbTable& row) {
   RowWriter w;
   row.Fields(w);
-  std::string names, marks;
-  std::vector<SqlValue> values;
-  for (auto& [name, value] : w.columns) {
-    if (name == "id" && row.id <= 0) continue;
-    if (!names.empty()) {
-      names += ", ";
-      marks += ", ";
-    }
-    names += Quoted(name);
-    marks += "?";
-    values.push_back(value);
-  }
-  std::string sql = "INSERT INTO " + Quoted(row.TableName()) +
-                    (names.empty() ? std::string(" DEFAULT VALUES") : " (" + names + ") VALUES (" + marks + ")");
-  if (!Run(sql, values, {}, {}, nullptr)) return false;
+  // A row without an id gets one from the database.
+  InsertParts parts = InsertColumns(w.columns, [&](const std::string& name) { return name != "id" || row.id > 0; });
+  if (!Run(InsertSql("INSERT", row.TableName(), parts), parts.values, {}, {}, nullptr)) return false;
   row.id = static_cast<int>(impl_->db->getLastInsertRowid());
   row.SetOwner(this);
   return true;

@@ -6,9 +6,13 @@
 //
 // Every value from outside is bound to a ? placeholder; table and column names come only from
 // the row classes. Failures are logged and answered with no result: SQLite's exceptions never
-// leave this class. A working copy that cannot be read is moved aside (kept, never deleted)
-// and rebuilt from the shipped database, carrying over the rows of the tables registered with
-// KeepTableOnRebuild that can still be read.
+// leave this class. A damaged working copy (SQLite answers corrupt or not a database) is moved
+// aside (kept, never deleted) and rebuilt from the shipped database, carrying over the rows of
+// the tables registered with KeepTableOnRebuild that can still be read. A copy another program
+// holds locked, or one that fails for any other reason, is left alone: OpenFailure says why.
+//
+// A new working copy is always built beside the old one (copied, filled, synced) and then
+// renamed over it, so a kill at any instant leaves either the old copy or the finished new one.
 
 #include <functional>
 #include <memory>
@@ -22,6 +26,7 @@
 #include "platform/store/DbTable.h"
 #include "platform/store/RowMapping.h"
 #include "platform/store/SqlValue.h"
+#include "platform/store/StoreFault.h"
 
 namespace ib {
 
@@ -44,13 +49,30 @@ class SQLManager : public Component {
   void OnDestroy() override;
 
   // Opens the working copy, making it from the shipped database when it does not exist; with
-  // force, throws the working copy away and starts again from the shipped database.
+  // force, replaces the working copy with a fresh copy of the shipped database.
   bool Initialise(bool force = false);
   bool IsInitialised() const;
+  // Why the working copy could not be opened or made (empty when nothing failed).
+  const std::string& OpenFailure() const;
   // Closes the working copy (an open transaction is rolled back).
   void Close();
   std::string WorkingCopyPath() const;
   std::string ShippedDatabasePath() const;
+  bool HasShippedDatabase() const;
+
+  // Replaces the working copy with a fresh copy of the shipped database into which carryOver
+  // (when given) writes, through this manager, what the player keeps. The old copy stays in
+  // place until the new one is finished; false (old copy kept and open) when any step failed.
+  bool ReplaceFromShipped(const std::function<bool()>& carryOver);
+  // Makes the working copy again from the shipped database, carrying over the kept tables (a
+  // copy that lacks rows the game relies on); the reason goes to the log.
+  bool RebuildFromShipped(const std::string& reason);
+  // Called after each step of building a new working copy ("copied", "carried over",
+  // "renamed"); tests stop the program there as a kill would.
+  static inline std::function<void(const std::string& step)> onBuildStep;
+
+  // Runs a query on the shipped database itself (read only); no rows when it failed.
+  std::optional<std::vector<std::vector<SqlValue>>> QueryShipped(const std::string& sql);
 
   // Runs a query and reads each result row into a T, columns matched to fields by name.
   // No list when the query failed.
@@ -120,9 +142,11 @@ class SQLManager : public Component {
   bool Run(const std::string& sql, const std::vector<SqlValue>& params, const std::function<void()>& begin,
            const RowFn& row, int* changes);
   bool EnsureOpen();
-  bool OpenFile(const std::string& path, std::string& reason);
-  bool CopyShipped(const std::string& path);
-  bool RebuildFromShipped(const std::string& reason);
+  StoreFault OpenFile(const std::string& path, std::string& reason);
+  bool OpenWorkingCopy(const std::string& path);
+  bool BuildFromShipped(const std::string& path, const std::function<bool()>& fill);
+  bool Rebuild(const std::string& reason, bool damaged);
+  bool Failure(const std::string& message, bool lasting = true);
   int InsertRows(const std::vector<DbTable*>& rows);
 
   struct Impl;

@@ -12,6 +12,7 @@
 #include <random>
 #include <sstream>
 
+#include "ChildProcess.h"
 #include "TestEngine.h"
 #include "platform/core/Log.h"
 
@@ -19,6 +20,13 @@ namespace ib {
 namespace {
 
 namespace fs = std::filesystem;
+
+std::string PlayerPrefsTest_ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
 
 class PlayerPrefsTest : public ::testing::Test {
  protected:
@@ -40,12 +48,7 @@ class PlayerPrefsTest : public ::testing::Test {
     }
     return out;
   }
-  static std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-  }
+  static std::string ReadAll(const std::string& path) { return PlayerPrefsTest_ReadAll(path); }
 
   test::TempDir dir;
   LogCapture log;
@@ -231,8 +234,33 @@ void WrongShape(const std::string& path) {
   db.exec("CREATE TABLE prefs (name TEXT)");
 }
 
+// A sound table whose key index lost an entry: the quick check passes it, and every write of
+// that key would then add a second row.
+void DamageIndex(const std::string& path) {
+  int page = 0, size = 0;
+  {
+    SQLite::Database db(path, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+    db.exec("PRAGMA journal_mode=DELETE");
+    db.exec("CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value)");
+    db.exec("INSERT INTO prefs VALUES ('Coins', 500), ('Current Fake Level', 30), ('key1', 1), ('Real Level', 5)");
+    page = db.execAndGet("SELECT rootpage FROM sqlite_master WHERE name = 'sqlite_autoindex_prefs_1'").getInt();
+    size = db.execAndGet("PRAGMA page_size").getInt();
+  }
+  std::fstream f(path, std::ios::binary | std::ios::in | std::ios::out);
+  std::string bytes(static_cast<std::size_t>(size), '\0');
+  f.seekg(static_cast<std::streamoff>(page - 1) * size);
+  f.read(bytes.data(), size);
+  const std::size_t at = bytes.find("Real Level");
+  ASSERT_NE(at, std::string::npos);
+  f.seekp(static_cast<std::streamoff>(page - 1) * size + static_cast<std::streamoff>(at) + 9);
+  f.put('m');  // "Real Levem" in the index only
+}
+
 TEST_F(PlayerPrefsTest, AnUnreadableStoreIsKeptAsideAndAFreshOneStarts) {
-  const Damage cases[] = {{"garbage", WriteGarbage}, {"damaged pages", DamagePages}, {"wrong table", WrongShape}};
+  const Damage cases[] = {{"garbage", WriteGarbage},
+                         {"damaged pages", DamagePages},
+                         {"wrong table", WrongShape},
+                         {"damaged index", DamageIndex}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     PlayerPrefs::Close();
@@ -256,6 +284,138 @@ TEST_F(PlayerPrefsTest, AnUnreadableStoreIsKeptAsideAndAFreshOneStarts) {
     EXPECT_EQ(PlayerPrefs::GetInt("Coins"), 9);
     EXPECT_EQ(Aside().size(), 1u);
   }
+}
+
+// What the data folder holds, name by name, for checking that nothing was touched.
+std::map<std::string, std::string> FolderContents(const std::string& folder) {
+  std::map<std::string, std::string> out;
+  for (auto& e : fs::directory_iterator(folder)) {
+    const std::string name = e.path().filename().string();
+    out[name] = e.is_regular_file() ? PlayerPrefsTest_ReadAll(e.path().string()) : std::string("(folder)");
+  }
+  return out;
+}
+
+TEST_F(PlayerPrefsTest, AStoreAnotherProgramHoldsIsLeftAloneAndNotOpened) {
+  for (const char* hold : {"BEGIN EXCLUSIVE", "BEGIN IMMEDIATE"}) {
+    SCOPED_TRACE(hold);
+    Reopen();
+    PlayerPrefs::SetInt("Coins", 500);
+    PlayerPrefs::SetInt("Current Fake Level", 30);
+    PlayerPrefs::Close();
+    SQLite::Database other(dir.File("prefs.db"), SQLite::OPEN_READWRITE);
+    other.exec(hold);
+    const auto before = FolderContents(dir.path());
+    Log::StartCapture();
+
+    std::string error;
+    EXPECT_FALSE(PlayerPrefs::Open(dir.path(), &error));
+    EXPECT_EQ(error, "prefs.db is locked by another program; another copy of the game may be running");
+    EXPECT_FALSE(PlayerPrefs::IsOpen());
+    EXPECT_TRUE(Aside().empty());
+    EXPECT_EQ(FolderContents(dir.path()), before);
+
+    // Once the other program lets go, everything is still there.
+    other.exec("ROLLBACK");
+    Reopen();
+    EXPECT_EQ(PlayerPrefs::GetInt("Coins"), 500);
+    EXPECT_EQ(PlayerPrefs::GetInt("Current Fake Level", 1), 30);
+  }
+}
+
+// A full disk, a permission or a read error says nothing about the player's data: the store
+// stays where it is and the reason is the system's own.
+TEST_F(PlayerPrefsTest, AFileThatCannotBeOpenedIsNotTakenForDamage) {
+  struct Case {
+    const char* name;
+    const char* folderInTheWay;
+  } cases[] = {{"the store is a folder", "prefs.db"}, {"its log is a folder", "prefs.db-wal"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    PlayerPrefs::Close();
+    for (auto& e : fs::directory_iterator(dir.path())) fs::remove_all(e.path());
+    if (std::string(c.folderInTheWay) != "prefs.db") {
+      Reopen();
+      PlayerPrefs::SetInt("Coins", 500);
+      PlayerPrefs::Close();
+      fs::remove(dir.File("prefs.db-wal"));
+    }
+    fs::create_directory(dir.File(c.folderInTheWay));
+    std::ofstream(dir.File(c.folderInTheWay) + "/keep") << "x";
+    const auto before = FolderContents(dir.path());
+    Log::StartCapture();
+
+    std::string error;
+    EXPECT_FALSE(PlayerPrefs::Open(dir.path(), &error));
+    EXPECT_EQ(error.rfind("cannot open the preference store " + dir.File("prefs.db") + ": ", 0), 0u) << error;
+    EXPECT_TRUE(Aside().empty());
+    EXPECT_EQ(FolderContents(dir.path()), before);
+    EXPECT_FALSE(log.Has("moved it aside", true));
+  }
+}
+
+// Keys that change together are written in one commit: a kill in the middle keeps the old
+// values of all of them.
+TEST_F(PlayerPrefsTest, ABatchLandsWholeOrNotAtAll) {
+  Reopen();
+  PlayerPrefs::SetInt("Current Fake Level", 5);
+  PlayerPrefs::SetInt("Real Level", 5);
+  PlayerPrefs::Close();
+  struct Case {
+    const char* name;
+    bool killBeforeTheEnd;
+    int expected;
+  } cases[] = {{"killed inside the batch", true, 5}, {"killed after it", false, 30}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto run = test::RunInChild([&](const auto&) {
+      if (!PlayerPrefs::Open(dir.path())) return;
+      {
+        PlayerPrefs::Batch together;
+        PlayerPrefs::SetInt("Current Fake Level", 30);
+        {
+          PlayerPrefs::Batch inner;  // a batch inside a batch joins it
+          PlayerPrefs::SetInt("Real Level", 30);
+        }
+        if (c.killBeforeTheEnd) raise(SIGKILL);
+      }
+      raise(SIGKILL);
+    });
+    ASSERT_TRUE(run.Killed()) << run.status;
+    Reopen();
+    EXPECT_EQ(PlayerPrefs::GetInt("Current Fake Level", 1), c.expected);
+    EXPECT_EQ(PlayerPrefs::GetInt("Real Level"), c.expected);
+    PlayerPrefs::Close();
+  }
+  Reopen();
+  const long long before = PlayerPrefs::CommitCount();
+  {
+    PlayerPrefs::Batch together;
+    PlayerPrefs::SetInt("Coins", 1);
+    PlayerPrefs::SetString("SavedMonster", "{}");
+    PlayerPrefs::DeleteKey("Real Level");
+    EXPECT_EQ(PlayerPrefs::GetInt("Coins"), 1);  // reads see the batch at once
+  }
+  EXPECT_EQ(PlayerPrefs::CommitCount() - before, 1);
+  Reopen();
+  EXPECT_EQ(PlayerPrefs::GetInt("Coins"), 1);
+  EXPECT_FALSE(PlayerPrefs::HasKey("Real Level"));
+
+  // One write of a batch that fails keeps the others out of the file too.
+  PlayerPrefs::Close();
+  SQLite::Database(dir.File("prefs.db"), SQLite::OPEN_READWRITE)
+      .exec("CREATE TRIGGER refuse BEFORE INSERT ON prefs WHEN NEW.key = 'Refused' "
+            "BEGIN SELECT RAISE(ABORT, 'no'); END");
+  Reopen();
+  Log::StartCapture();
+  {
+    PlayerPrefs::Batch together;
+    PlayerPrefs::SetInt("Coins", 2);
+    PlayerPrefs::SetInt("Refused", 2);
+  }
+  EXPECT_TRUE(log.Has("PlayerPrefs: a write of a batch failed, so none of its writes was stored"));
+  Reopen();
+  EXPECT_EQ(PlayerPrefs::GetInt("Coins"), 1);
 }
 
 TEST_F(PlayerPrefsTest, WithoutAnOpenStoreValuesLiveInMemoryWithAWarning) {

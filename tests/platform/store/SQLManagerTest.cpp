@@ -2,11 +2,14 @@
 
 #include <SQLiteCpp/SQLiteCpp.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "ChildProcess.h"
 #include "TestEngine.h"
 #include "platform/core/Application.h"
 #include "platform/core/Node.h"
@@ -251,7 +254,8 @@ TEST_F(SQLManagerTest, StartingAgainWithoutTheShippedFileKeepsThePlayersCopy) {
   SQLManager* m = MakeManager();
   ASSERT_TRUE(m->Execute("UPDATE Wallet SET coins = 123 WHERE owner = 'ann'"));
   Application::shippedDatabasePath = shipped.File("missing.bytes");
-  EXPECT_TRUE(m->Initialise(true));
+  EXPECT_FALSE(m->Initialise(true));  // nothing was started again
+  EXPECT_TRUE(m->IsInitialised());
   EXPECT_TRUE(log.Has("SQL: the shipped database " + shipped.File("missing.bytes") +
                       " is missing; the working copy is kept as it is"));
   auto rows = m->Query<Wallet>("SELECT * FROM Wallet WHERE owner = 'ann'");
@@ -341,6 +345,63 @@ TEST_F(SQLManagerTest, AnUnreadableWorkingCopyIsKeptAsideAndRebuiltCarryingKeptR
     engine->DestroyImmediate(m->node());
     fs::remove(data.File("cache.tmp"));
   }
+}
+
+TEST_F(SQLManagerTest, AWorkingCopyAnotherProgramHoldsIsLeftAlone) {
+  for (const char* hold : {"BEGIN EXCLUSIVE", "BEGIN IMMEDIATE"}) {
+    SCOPED_TRACE(hold);
+    {
+      SQLManager* m = MakeManager();
+      ASSERT_TRUE(m->Execute("UPDATE Wallet SET coins = ? WHERE owner = ?", 777, "ann"));
+      engine->DestroyImmediate(m->node());
+    }
+    SQLite::Database other(data.File("cache.tmp"), SQLite::OPEN_READWRITE);
+    other.exec(hold);
+    const std::string before = ReadAll(data.File("cache.tmp"));
+    Log::StartCapture();
+
+    SQLManager* m = MakeManager();
+    EXPECT_FALSE(m->IsInitialised());
+    EXPECT_EQ(m->OpenFailure(), "cache.tmp is locked by another program; another copy of the game may be running");
+    EXPECT_FALSE(m->Query<Wallet>("SELECT * FROM Wallet"));
+    EXPECT_TRUE(Aside().empty());
+    EXPECT_EQ(ReadAll(data.File("cache.tmp")), before);
+
+    other.exec("ROLLBACK");
+    ASSERT_TRUE(m->Initialise(false));
+    EXPECT_EQ(m->Query<Wallet>("SELECT * FROM Wallet WHERE owner = 'ann'")->front().coins, 777);
+    engine->DestroyImmediate(m->node());
+  }
+}
+
+TEST_F(SQLManagerTest, AWorkingCopyThatCannotBeOpenedIsNotTakenForDamage) {
+  fs::create_directory(data.File("cache.tmp"));
+  std::ofstream(data.File("cache.tmp/keep")) << "x";
+  Log::StartCapture();
+  SQLManager* m = MakeManager();
+  EXPECT_FALSE(m->IsInitialised());
+  EXPECT_EQ(m->OpenFailure().rfind("cannot open the working copy " + data.File("cache.tmp") + ": ", 0), 0u)
+      << m->OpenFailure();
+  EXPECT_TRUE(Aside().empty());
+  EXPECT_TRUE(fs::exists(data.File("cache.tmp/keep")));
+  EXPECT_FALSE(log.Has("moved it aside", true));
+}
+
+// A disk that fills up while the shipped file is copied: the copy is not kept, and the reason
+// is the system's own.
+TEST_F(SQLManagerTest, ACopyThatFailsSaysWhy) {
+  const auto run = test::RunInChild([&](const auto& say) {
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit small{8192, 8192};  // the shipped file is larger
+    setrlimit(RLIMIT_FSIZE, &small);
+    SQLManager* m = MakeManager();
+    say(m->IsInitialised() ? "opened" : m->OpenFailure());
+  });
+  const std::string& why = run.said;
+  EXPECT_EQ(why, "could not copy the shipped database to " + data.File("cache.tmp") + ": " +
+                     data.File("cache.tmp.part") + ": File too large");
+  EXPECT_FALSE(fs::exists(data.File("cache.tmp")));
+  EXPECT_FALSE(fs::exists(data.File("cache.tmp.part")));
 }
 
 TEST_F(SQLManagerTest, AWorkingCopyNameCannotLeaveTheDataFolder) {
