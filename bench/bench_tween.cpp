@@ -1,8 +1,5 @@
 // Cost of advancing many tweens per frame, and of making them (pool reuse); counts heap
 // allocations made while frames advance.
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -13,15 +10,7 @@
 #include "platform/tween/NodeTweens.h"
 #include "platform/tween/TweenSystem.h"
 #include "platform/tween/ValueTweens.h"
-
-static std::atomic<long long> g_allocs{0};
-void* operator new(std::size_t n) {
-  g_allocs.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "AllocationCounter.h"
 
 using namespace ib;
 
@@ -34,9 +23,9 @@ static void BM_AdvanceMoves(benchmark::State& state) {
     DOLocalMove(n, {1, 2, 3}, 0.7f).SetEase(Ease::InOutQuad).SetLoops(-1, LoopType::Yoyo);
   }
   sys->Advance(0.016f, 0.016f);
-  long long before = g_allocs.load();
+  ib::test::AllocationCounter allocations;
   for (auto _ : state) sys->Advance(0.016f, 0.016f);
-  state.counters["allocs/frame"] = double(g_allocs.load() - before) / double(state.iterations());
+  state.counters["allocs/frame"] = double(allocations.Count()) / double(state.iterations());
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_AdvanceMoves)->Arg(100)->Arg(500)->Arg(2000);
@@ -59,9 +48,9 @@ static void BM_AdvanceMixed(benchmark::State& state) {
     }
   }
   sys->Advance(0.016f, 0.016f);
-  long long before = g_allocs.load();
+  ib::test::AllocationCounter allocations;
   for (auto _ : state) sys->Advance(0.016f, 0.016f);
-  state.counters["allocs/frame"] = double(g_allocs.load() - before) / double(state.iterations());
+  state.counters["allocs/frame"] = double(allocations.Count()) / double(state.iterations());
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_AdvanceMixed)->Arg(500);
@@ -76,9 +65,9 @@ static void BM_AdvanceSequences(benchmark::State& state) {
     s.AppendInterval(0.5f).SetLoops(-1);
   }
   sys->Advance(0.016f, 0.016f);
-  long long before = g_allocs.load();
+  ib::test::AllocationCounter allocations;
   for (auto _ : state) sys->Advance(0.016f, 0.016f);
-  state.counters["allocs/frame"] = double(g_allocs.load() - before) / double(state.iterations());
+  state.counters["allocs/frame"] = double(allocations.Count()) / double(state.iterations());
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_AdvanceSequences)->Arg(100);
@@ -93,12 +82,12 @@ static void BM_MakeAndFinish(benchmark::State& state) {
     for (Node* n : nodes) DOLocalMoveY(n, 1.0f, 0.03f).SetEase(Ease::OutBack).SetDelay(0.01f);
     sys->Advance(0.02f, 0.02f);
   }
-  long long before = g_allocs.load();
+  ib::test::AllocationCounter allocations;
   for (auto _ : state) {
     for (Node* n : nodes) DOLocalMoveY(n, 1.0f, 0.03f).SetEase(Ease::OutBack).SetDelay(0.01f);
     sys->Advance(0.02f, 0.02f);
   }
-  state.counters["allocs/frame"] = double(g_allocs.load() - before) / double(state.iterations());
+  state.counters["allocs/frame"] = double(allocations.Count()) / double(state.iterations());
   state.SetItemsProcessed(state.iterations() * 100);
 }
 BENCHMARK(BM_MakeAndFinish);
