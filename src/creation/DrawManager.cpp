@@ -102,6 +102,8 @@ void DrawManager::Fields(FieldVisitor& v) {
   v.Field("previewCam", previewCam);
   v.Field("dotLineImage", dotLineImage);
   v.Field("straightLineSprite", straightLineSprite);
+  v.Field("dottedOutline", dottedOutline);
+  v.Field("straightOutline", straightOutline);
   v.Field("goToRiggingButton", goToRiggingButton);
   v.Field("goToDrawWeaponButton", goToDrawWeaponButton);
   v.Field("keepMonsterButton", keepMonsterButton);
@@ -270,6 +272,9 @@ void DrawManager::SetUpDrawWeapon() {
   SetActive(createAndStartPlayingButton, true);
   SetActive(goToDrawWeaponButton, false);
   if (dotLineImage) dotLineImage->SetSprite(straightLineSprite);
+  // The outline is drawn by its children: the dots give way to the straight line.
+  SetActive(dottedOutline, false);
+  SetActive(straightOutline, true);
   if (instructionsPanel) {
     if (Text* t = instructionsPanel->GetComponentInChildren<Text>(true)) t->SetText("Draw Your Weapon");
   }
@@ -300,14 +305,54 @@ void DrawManager::SetupWeaponDrawing() {
   if (forceWeaponDrawing) {
     StartSequence(DelayedWeaponBodyAdjustment());
   } else if (Node* mc = modelContainer.get(); mc && placeholder && characterMaker) {
-    const glm::vec3 d = mc->Position() - characterMaker->mainBounds.center;
+    const BoundingBox body = characterMaker->CurrentBodyBounds();
+    const glm::vec3 d = mc->Position() - body.center;
+    const glm::vec3 aside = target - 0.1f * mc->Forward() + 0.1f * mc->Up();
+    // A wide body is kept on the card rather than beside the placeholder.
+    const glm::vec3 shift = ShiftIntoCard(BoundingBox(aside, body.size()));
     Ref<CharacterMaker> maker = characterMaker;
-    DOMove(mc, target + d - 0.1f * mc->Forward() + 0.1f * mc->Up(), 0.25f).OnComplete([maker, target] {
-      if (maker) maker->DisplaceCharacterBounds(target);
+    DOMove(mc, aside + shift + d, 0.25f).OnComplete([maker, at = target + shift] {
+      if (maker) maker->DisplaceCharacterBounds(at);
     });
   }
   if (drawPanel) drawPanel->SetColor(drawPanelColorOnWeaponDraw);
   if (vitruvianMan) vitruvianMan->node()->SetActive(false);
+}
+
+glm::vec3 DrawManager::ShiftIntoCard(const BoundingBox& box) const {
+  RectTransform* frame = dotLineImage ? dotLineImage->rectTransform() : nullptr;
+  if (!frame && drawPanel) frame = drawPanel->rectTransform();
+  if (!cam || !frame) return glm::vec3(0.0f);
+  UiRect area = frame->ScreenRect();
+  // The instruction banner hangs over the card's top edge: nothing goes under it.
+  if (IsActive(instructionsPanel)) {
+    if (auto* banner = instructionsPanel->GetComponent<RectTransform>()) {
+      const float below = std::max(area.min.y, banner->ScreenRect().max().y);
+      area = UiRect::FromMinMax({area.min.x, std::min(below, area.max().y)}, area.max());
+    }
+  }
+  glm::vec2 lo(1e9f), hi(-1e9f);
+  for (int corner = 0; corner < 8; ++corner) {
+    const glm::vec3 k((corner & 1) ? 1.0f : -1.0f, (corner & 2) ? 1.0f : -1.0f, (corner & 4) ? 1.0f : -1.0f);
+    const glm::vec2 p(cam->WorldToScreenPoint(box.center + k * box.extents));
+    lo = glm::min(lo, p);
+    hi = glm::max(hi, p);
+  }
+  glm::vec2 move(0.0f);
+  for (int axis = 0; axis < 2; ++axis) {
+    const float room = area.size[axis] - (hi[axis] - lo[axis]);
+    if (room < 0.0f) {
+      // Larger than the card: as much of it on the card as can be, centred.
+      move[axis] = area.center()[axis] - 0.5f * (lo[axis] + hi[axis]);
+    } else if (lo[axis] < area.min[axis]) {
+      move[axis] = area.min[axis] - lo[axis];
+    } else if (hi[axis] > area.max()[axis]) {
+      move[axis] = area.max()[axis] - hi[axis];
+    }
+  }
+  if (move == glm::vec2(0.0f)) return glm::vec3(0.0f);
+  const glm::vec3 centre = cam->WorldToScreenPoint(box.center);
+  return cam->ScreenToWorldPoint(centre + glm::vec3(move, 0.0f)) - box.center;
 }
 
 Task DrawManager::DelayedWeaponBodyAdjustment() {
@@ -569,9 +614,29 @@ glm::vec3 DrawManager::GetCurrentDrawPos() const {
   return cam->ScreenToWorldPoint(glm::vec3(screen, depth));
 }
 
+bool DrawManager::FingerOverZone(int fingerId, bool otherwise) const {
+  EventSystem* es = EventSystem::current();
+  const PointerEventData* pointer = es ? es->Pointer(fingerId) : nullptr;
+  if (!pointer) return otherwise;
+  const Node* card = drawPanel ? drawPanel->node() : nullptr;
+  for (const Ref<Node>& over : pointer->hovered) {
+    if (over && (over.get() == card || over.get() == weaponDrawPanel.get())) return true;
+  }
+  return false;
+}
+
+bool DrawManager::CanBeginStroke(const Touch& touch) const {
+  // The zone slides in after the tap to start: a touch taken before it stood still (the second
+  // click of a double click, say) would draw outside the card.
+  UIManager* ui = Ui();
+  if (ui && !ui->initialSetupComplete) return false;
+  return FingerOverZone(touch.fingerId, isInsideMargins);
+}
+
 void DrawManager::SetIsInsideMargins(bool inside) {
-  isInsideMargins = inside;
-  if (!inside && isDrawing && !endDraw) CutStroke();
+  // Another finger coming onto the zone or leaving it says nothing about the drawing finger.
+  isInsideMargins = isDrawing ? FingerOverZone(drawingFinger_, inside) : inside;
+  if (!isInsideMargins && isDrawing && !endDraw) CutStroke();
 }
 
 void DrawManager::OnApplicationPause(bool paused) {
@@ -583,13 +648,15 @@ void DrawManager::Update() {
   if (Time::timeScale == 0.0f || riggingPhase) return;
   // Strokes belong to the drawing phases; in play the finger steers the hero.
   if (currentGamePhase != GamePhase::DRAW_CHARACTER && currentGamePhase != GamePhase::DRAW_WEAPON) return;
+  // A stroke begins only in the frame its touch goes down: a touch taken while the zone was
+  // away never draws once the zone is back.
+  startDraw = false;
   if (Input::touchCount() > 0) {
     const Touch t = Input::GetTouch(0);
-    if (t.phase == TouchPhase::Began && isInsideMargins) {
+    if (t.phase == TouchPhase::Began && !blockDrawing && CanBeginStroke(t)) {
       startDraw = true;
       endDraw = false;
-    } else {
-      startDraw = false;
+      drawingFinger_ = t.fingerId;
     }
     if (t.phase == TouchPhase::Ended) endDraw = true;
     // A touch taken away (the game went to the background) builds nothing.

@@ -21,6 +21,7 @@
 #include <glm/glm.hpp>
 
 #include "flow/GameTypes.h"
+#include "platform/core/BoundingBox.h"
 #include "platform/core/Component.h"
 #include "platform/core/Singleton.h"
 #include "platform/core/Time.h"
@@ -31,6 +32,7 @@ namespace ib {
 
 class Camera;
 class CharacterMaker;
+struct Touch;
 class DrawZoneUIController;
 class Image;
 class LineRenderer;
@@ -71,6 +73,8 @@ class DrawManager : public Component {
   Ref<Node> previewCam;
   Ref<Image> dotLineImage;
   SpriteShape straightLineSprite = SpriteShape::RoundedRect;
+  // What draws the outline: its dots in the body phase, a straight line from the weapon on.
+  Ref<Node> dottedOutline, straightOutline;
   Ref<Node> goToRiggingButton, goToDrawWeaponButton, keepMonsterButton, createAndStartPlayingButton, eraseButton;
   Ref<Node> joystickInputPanel, colorsPalette, colorSelectionOutline, riggingPanel, instructionsPanel;
   Ref<Node> weaponDrawPanel, premadeWeaponsPanel, maskPanel, topMask;
@@ -155,7 +159,8 @@ class DrawManager : public Component {
   // Puts the preview camera before a hero (the kept one) and shows it.
   void SetupPreviewCam(Node* target, float yOffset, bool activateBackgroundElements);
 
-  // The finger is over the draw zone (pointer enter and exit of the zone).
+  // The finger is over the draw zone (pointer enter and exit of the zone); only the drawing
+  // finger's own enter and exit count while a stroke is drawn.
   void SetIsInsideMargins(bool inside);
   // The ink of the current phase: the gauge full again and nothing used.
   void ResetInk();
@@ -169,11 +174,21 @@ class DrawManager : public Component {
   void ResetDrawing();
 
  private:
+  int drawingFinger_ = 0;  // the finger of the stroke in progress
+  // True when the finger is over the card (or the weapon panel on it); otherwise when the UI
+  // does not know the finger.
+  bool FingerOverZone(int fingerId, bool otherwise) const;
+  // A touch that went down this frame may start a stroke: the zone has opened and the touch
+  // went down on the card.
+  bool CanBeginStroke(const Touch& touch) const;
   void SetupPhaseUI();
   void SetUpDrawCharacter();
   void SetUpRigging();
   void SetUpDrawWeapon();
   void SetupWeaponDrawing();
+  // How far a box (world) must move to lie on the card, inside its outline and below the
+  // instruction banner, as the camera sees it.
+  glm::vec3 ShiftIntoCard(const BoundingBox& box) const;
   Task DelayedWeaponBodyAdjustment();
   void SetPreviousMonsterToDrawWeapon();
   void ApplyManualRigging();
