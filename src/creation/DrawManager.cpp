@@ -28,6 +28,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/Material.h"
+#include "platform/render/TubeMesh.h"
 #include "platform/store/PlayerPrefs.h"
 #include "platform/tween/NodeTweens.h"
 #include "platform/ui/EventSystem.h"
@@ -308,51 +309,91 @@ void DrawManager::SetupWeaponDrawing() {
     const BoundingBox body = characterMaker->CurrentBodyBounds();
     const glm::vec3 d = mc->Position() - body.center;
     const glm::vec3 aside = target - 0.1f * mc->Forward() + 0.1f * mc->Up();
-    // A wide body is kept on the card rather than beside the placeholder.
-    const glm::vec3 shift = ShiftIntoCard(BoundingBox(aside, body.size()));
+    const BodyFit fit = FitOnCard(aside - body.center);
     Ref<CharacterMaker> maker = characterMaker;
-    DOMove(mc, aside + shift + d, 0.25f).OnComplete([maker, at = target + shift] {
+    DOMove(mc, aside + fit.shift + d, 0.25f).OnComplete([maker, at = target + fit.shift] {
       if (maker) maker->DisplaceCharacterBounds(at);
     });
+    if (fit.scale < 1.0f) ShrinkBodyForWeapon(mc->InverseTransformPoint(fit.pivot - (aside - body.center)), fit.scale);
   }
   if (drawPanel) drawPanel->SetColor(drawPanelColorOnWeaponDraw);
   if (vitruvianMan) vitruvianMan->node()->SetActive(false);
 }
 
-glm::vec3 DrawManager::ShiftIntoCard(const BoundingBox& box) const {
-  RectTransform* frame = dotLineImage ? dotLineImage->rectTransform() : nullptr;
+DrawManager::BodyFit DrawManager::FitOnCard(const glm::vec3& move) const {
+  BodyFit fit;
+  // Inside the outline the player sees, else the card itself.
+  RectTransform* frame = nullptr;
+  for (const Ref<Node>& outline : {straightOutline, dottedOutline}) {
+    if (!frame && outline && outline->activeInHierarchy()) frame = outline->GetComponent<RectTransform>();
+  }
   if (!frame && drawPanel) frame = drawPanel->rectTransform();
-  if (!cam || !frame) return glm::vec3(0.0f);
+  if (!cam || !frame || !characterMaker) return fit;
   UiRect area = frame->ScreenRect();
   // The instruction banner hangs over the card's top edge: nothing goes under it.
   if (IsActive(instructionsPanel)) {
     if (auto* banner = instructionsPanel->GetComponent<RectTransform>()) {
-      const float below = std::max(area.min.y, banner->ScreenRect().max().y);
-      area = UiRect::FromMinMax({area.min.x, std::min(below, area.max().y)}, area.max());
+      const float below = std::min(std::max(area.min.y, banner->ScreenRect().max().y), area.max().y);
+      area = UiRect::FromMinMax({area.min.x, below}, area.max());
     }
   }
+  // Room for the idle sway of the skeleton the drawing now hangs on.
+  const glm::vec2 sway(0.015f * area.size.x);
+  area = UiRect::FromMinMax(area.min + sway, area.max() - sway);
+  // The drawing on the screen once moved: each part's own box, which lies square to the camera.
   glm::vec2 lo(1e9f), hi(-1e9f);
-  for (int corner = 0; corner < 8; ++corner) {
-    const glm::vec3 k((corner & 1) ? 1.0f : -1.0f, (corner & 2) ? 1.0f : -1.0f, (corner & 4) ? 1.0f : -1.0f);
-    const glm::vec2 p(cam->WorldToScreenPoint(box.center + k * box.extents));
-    lo = glm::min(lo, p);
-    hi = glm::max(hi, p);
-  }
-  glm::vec2 move(0.0f);
-  for (int axis = 0; axis < 2; ++axis) {
-    const float room = area.size[axis] - (hi[axis] - lo[axis]);
-    if (room < 0.0f) {
-      // Larger than the card: as much of it on the card as can be, centred.
-      move[axis] = area.center()[axis] - 0.5f * (lo[axis] + hi[axis]);
-    } else if (lo[axis] < area.min[axis]) {
-      move[axis] = area.min[axis] - lo[axis];
-    } else if (hi[axis] > area.max()[axis]) {
-      move[axis] = area.max()[axis] - hi[axis];
+  float depth = 0.0f;
+  int parts = 0;
+  for (MonsterBodyPart* part : characterMaker->Parts()) {
+    Node* n = part->node();
+    auto* tube = n->GetComponent<TubeMesh>();
+    if (!tube) continue;
+    const BoundingBox b = tube->bounds();
+    for (int corner = 0; corner < 8; ++corner) {
+      const glm::vec3 k((corner & 1) ? 1.0f : -1.0f, (corner & 2) ? 1.0f : -1.0f, (corner & 4) ? 1.0f : -1.0f);
+      const glm::vec2 p(cam->WorldToScreenPoint(n->TransformPoint(b.center + k * b.extents) + move));
+      lo = glm::min(lo, p);
+      hi = glm::max(hi, p);
     }
+    depth += cam->WorldToScreenPoint(n->TransformPoint(b.center) + move).z;
+    ++parts;
   }
-  if (move == glm::vec2(0.0f)) return glm::vec3(0.0f);
-  const glm::vec3 centre = cam->WorldToScreenPoint(box.center);
-  return cam->ScreenToWorldPoint(centre + glm::vec3(move, 0.0f)) - box.center;
+  if (parts == 0) return fit;
+  depth /= static_cast<float>(parts);
+  const glm::vec2 size = hi - lo;
+  // Too large for the card there: shrunk about its middle until it fits.
+  for (int axis = 0; axis < 2; ++axis) {
+    if (size[axis] > area.size[axis]) fit.scale = std::min(fit.scale, area.size[axis] / size[axis]);
+  }
+  const glm::vec2 mid = 0.5f * (lo + hi);
+  fit.pivot = cam->ScreenToWorldPoint(glm::vec3(mid, depth));
+  lo = mid - 0.5f * fit.scale * size;
+  hi = mid + 0.5f * fit.scale * size;
+  glm::vec2 push(0.0f);
+  for (int axis = 0; axis < 2; ++axis) {
+    if (lo[axis] < area.min[axis]) push[axis] = area.min[axis] - lo[axis];
+    if (hi[axis] > area.max()[axis]) push[axis] = area.max()[axis] - hi[axis];
+  }
+  if (push != glm::vec2(0.0f)) fit.shift = cam->ScreenToWorldPoint(glm::vec3(mid + push, depth)) - fit.pivot;
+  return fit;
+}
+
+void DrawManager::ShrinkBodyForWeapon(const glm::vec3& pivotLocal, float scale) {
+  CharacterManager* cm = CharacterManager::get();
+  Node* hero = cm && cm->currentDefender ? cm->currentDefender->node() : nullptr;
+  if (!hero) return;
+  shrunkHero_ = hero;
+  heroScaleBeforeWeapon_ = hero->LocalScale();
+  DOScale(hero, heroScaleBeforeWeapon_ * scale, 0.25f);
+  DOLocalMove(hero, pivotLocal + (hero->LocalPosition() - pivotLocal) * scale, 0.25f);
+}
+
+void DrawManager::RestoreBodyScale() {
+  Node* hero = shrunkHero_.get();
+  if (!hero) return;
+  DOKill(hero);
+  hero->SetLocalScale(heroScaleBeforeWeapon_);
+  shrunkHero_ = nullptr;
 }
 
 Task DrawManager::DelayedWeaponBodyAdjustment() {
@@ -465,6 +506,8 @@ void DrawManager::CreateCharacter() {
   SetActive(joystickInputPanel, true);
   ResetInk();
   if (UIManager* ui = Ui()) ui->ShowDrawZone(false);
+  // A body shrunk to fit beside the weapon goes into the level at the size it was drawn.
+  RestoreBodyScale();
   if (CharacterManager* cm = CharacterManager::get()) cm->SendCharacter(false);
   if (drawZoneUIController) drawZoneUIController->OnCreateCharacter();
   if (weaponMaker) {

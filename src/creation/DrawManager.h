@@ -21,7 +21,6 @@
 #include <glm/glm.hpp>
 
 #include "flow/GameTypes.h"
-#include "platform/core/BoundingBox.h"
 #include "platform/core/Component.h"
 #include "platform/core/Singleton.h"
 #include "platform/core/Time.h"
@@ -175,6 +174,8 @@ class DrawManager : public Component {
 
  private:
   int drawingFinger_ = 0;  // the finger of the stroke in progress
+  Ref<Node> shrunkHero_;   // the hero shrunk for the weapon phase, and its own scale
+  glm::vec3 heroScaleBeforeWeapon_{1.0f};
   // True when the finger is over the card (or the weapon panel on it); otherwise when the UI
   // does not know the finger.
   bool FingerOverZone(int fingerId, bool otherwise) const;
@@ -186,9 +187,17 @@ class DrawManager : public Component {
   void SetUpRigging();
   void SetUpDrawWeapon();
   void SetupWeaponDrawing();
-  // How far a box (world) must move to lie on the card, inside its outline and below the
-  // instruction banner, as the camera sees it.
-  glm::vec3 ShiftIntoCard(const BoundingBox& box) const;
+  // How the drawn body, moved by move (world), is made to show inside the card's outline and
+  // below the instruction banner: shrunk about its middle if it is too large, then shifted.
+  struct BodyFit {
+    glm::vec3 shift{0.0f};
+    float scale = 1.0f;
+    glm::vec3 pivot{0.0f};  // the world point it is shrunk about, once moved
+  };
+  BodyFit FitOnCard(const glm::vec3& move) const;
+  // Shrinks the hero being built (and the drawing on it) about a point of the model container.
+  void ShrinkBodyForWeapon(const glm::vec3& pivotLocal, float scale);
+  void RestoreBodyScale();
   Task DelayedWeaponBodyAdjustment();
   void SetPreviousMonsterToDrawWeapon();
   void ApplyManualRigging();
