@@ -413,6 +413,24 @@ TEST_F(MarkerScenario, MarkersTakeTheirSideFromWhereTheyAreDropped) {
   EXPECT_TRUE(characters()->currentGroundDefender);
 }
 
+TEST_F(RiggingScenario, AfterAnEraseMarkersAreSidedOnTheBodyDrawnSince) {
+  ASSERT_TRUE(StartGame(2, DrawMode::RIGGING));
+  TapToStart();
+  Draw(Shifted(kStickFigure, -0.25f));
+  Tap("EraseButton");
+  Draw(Shifted(kStickFigure, 0.25f));
+  Tap("GoToRiggingButton");
+  ASSERT_EQ(draw()->currentGamePhase, GamePhase::RIGGING);
+  auto partOnScreen = [&](int i) { return ScreenOf(*CharacterMaker::PartCenter(*Parts().at(static_cast<std::size_t>(i)))); };
+  DropMarker("LegMarker", partOnScreen(3));
+  DropMarker("LegMarker", partOnScreen(4));
+  DropMarker("ArmMarker", partOnScreen(1));
+  ASSERT_EQ(rigging()->bodyMarkers.size(), 3u);
+  EXPECT_EQ(rigging()->bodyMarkers[0]->bodyPart, BodyPart::RIGHT_LEG);
+  EXPECT_EQ(rigging()->bodyMarkers[1]->bodyPart, BodyPart::LEFT_LEG);
+  EXPECT_EQ(rigging()->bodyMarkers[2]->bodyPart, BodyPart::LEFT_ARM);
+}
+
 TEST_F(MarkerScenario, AMarkerMovedToAnotherStrokeLetsTheFirstOneGo) {
   auto* input = engine->GetSystem<InputSystem>();
   const glm::vec2 from = WidgetCentre("LegMarker");
