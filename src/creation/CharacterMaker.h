@@ -89,8 +89,9 @@ class CharacterMaker : public Component {
   void MainBoundAssignment(TubeMesh* tube);
   // The world box of a tube's mesh, as the body bounds take it.
   static BoundingBox WorldBoxOf(TubeMesh& tube);
-  std::vector<Ref<TubeMesh>> pendingTubes_;
   void RegisterPart(MonsterBodyPart* part);
+  // Tubes whose collider and share of the bounds are still to come.
+  std::vector<Ref<TubeMesh>> pendingTubes_;
   struct SavedColor {
     Ref<Renderer> renderer;
     glm::vec4 color;

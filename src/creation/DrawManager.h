@@ -4,11 +4,13 @@
 // shows each phase's buttons and panels, keeps the brush, offers the hero kept from the last
 // level, times the phases for analytics, and hands the hero to the deployment controller.
 //
-// Its other half turns the finger on the draw zone into strokes: a touch that goes down inside
-// the zone starts a thin line drawLineDistance in front of the camera, points are added as the
-// finger moves (each costs its length times inkPerNode of ink), and the stroke ends when the
-// finger lifts, leaves the zone or the ink runs out. A body stroke becomes a body part
-// (CharacterMaker), a weapon stroke goes to the weapon builder.
+// Its other half turns the finger on the draw zone into strokes: a touch that goes down on the
+// card once the zone has opened starts a thin line drawLineDistance in front of the camera,
+// points are added as the finger moves (each costs its length times inkPerNode of ink), and
+// the stroke ends when that finger lifts, leaves the zone or the ink runs out (other fingers on
+// the zone do not end it). A body stroke becomes a body part (CharacterMaker), a weapon stroke
+// goes to the weapon builder. For the weapon the body is moved aside on the card, shrunk
+// while it lasts when it would not fit there.
 //
 // Buttons are guarded by the phase they belong to: a second press of rig or play, or a press
 // of a button whose phase is over, does nothing, so a hero is never rigged or sent twice.

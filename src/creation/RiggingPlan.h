@@ -7,9 +7,10 @@
 // way a stroke was drawn does not matter; the first one whose centre lies below the torso box
 // is the reference leg, and every candidate whose centre is strictly within 0.075 of its
 // height is a leg: on the +X side of the body's centre LEFT_LEG (attach point 5), otherwise
-// RIGHT_LEG (3). Without a reference leg there are no legs and the hero is lowered by 0.125. Arms are decided by x alone: a candidate right of the torso box is a
-// RIGHT_ARM (4), then one left of it a LEFT_ARM (2). Everything else, the first stroke, and
-// parts that had a role before (the ready-made head), hang on the torso point (1).
+// RIGHT_LEG (3). Without a reference leg there are no legs and the hero is lowered by 0.125.
+// Arms are decided by x alone: a candidate right of the torso box is a RIGHT_ARM (4), then one
+// left of it a LEFT_ARM (2). Everything else, the first stroke, and parts that had a role
+// before (the ready-made head), hang on the torso point (1).
 
 #include <vector>
 
