@@ -112,7 +112,7 @@ void BodyMarker::Drop() {
     return;
   }
   CharacterMaker* maker = CharacterMaker::get();
-  const float centerX = maker ? maker->mainBounds.center.x : 0.0f;
+  const float centerX = maker ? maker->CurrentBodyBounds().center.x : 0.0f;
   bodyPart = SideOfDroppedMarker(bodyPart, WorldPoint().x, centerX);
 }
 

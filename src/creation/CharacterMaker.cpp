@@ -1,5 +1,7 @@
 #include "creation/CharacterMaker.h"
 
+#include <algorithm>
+
 #include "combat/CharacterManager.h"
 #include "combat/StickmanDefender.h"
 #include "creation/DrawManager.h"
@@ -108,6 +110,7 @@ MonsterBodyPart* CharacterMaker::AddCharacterPart(LineRenderer* line, const std:
   if (renderer->sharedMaterial()->HasProperty("_Color")) part->assignedColor = renderer->sharedMaterial()->GetColor("_Color");
 
   n->SetPosition(line->node()->Position());
+  pendingTubes_.push_back(tube);
   StartSequence(DelayedMainBoundAssignment(tube));
   return part;
 }
@@ -130,18 +133,31 @@ void CharacterMaker::AddTubeCaps(TubeMesh* tube, const Material* material) {
 
 Task CharacterMaker::DelayedMainBoundAssignment(Ref<TubeMesh> tube) {
   co_await NextFrame();
-  if (!tube || tube->node()->IsDestroyed()) co_return;
+  MainBoundAssignment(tube.get());
+}
+
+BoundingBox CharacterMaker::WorldBoxOf(TubeMesh& tube) {
+  Node* n = tube.node();
+  const BoundingBox local = tube.bounds();
+  return BoundingBox(n->TransformPoint(local.center), local.size() * n->LossyScale().x);
+}
+
+void CharacterMaker::MainBoundAssignment(TubeMesh* tube) {
+  auto pending = std::find_if(pendingTubes_.begin(), pendingTubes_.end(),
+                              [&](const Ref<TubeMesh>& r) { return r.get() == tube; });
+  if (!tube || pending == pendingTubes_.end()) return;
+  pendingTubes_.erase(pending);
   Node* n = tube->node();
+  if (n->IsDestroyed()) return;
   std::shared_ptr<Mesh> mesh = tube->mesh();
-  if (!mesh) co_return;
+  if (!mesh) return;
   std::vector<glm::vec3> vertices;
   vertices.reserve(mesh->vertices.size());
   for (const Vertex& vx : mesh->vertices) vertices.push_back(vx.position);
   auto* collider = n->AddComponent<MeshCollider>();
   collider->SetMesh(std::move(vertices), mesh->indices);
 
-  const BoundingBox local = mesh->bounds();
-  const BoundingBox world(n->TransformPoint(local.center), local.size() * n->LossyScale().x);
+  const BoundingBox world = WorldBoxOf(*tube);
   if (firstBoundsAssigned) {
     mainBounds.Encapsulate(world);
   } else {
@@ -156,6 +172,30 @@ Task CharacterMaker::DelayedMainBoundAssignment(Ref<TubeMesh> tube) {
     initialOffset = h->Position() - hero->selfRenderer->bounds().center;
     h->SetPosition(mainBounds.center + initialOffset);
   }
+}
+
+void CharacterMaker::CompletePendingParts() {
+  std::vector<Ref<TubeMesh>> pending = pendingTubes_;
+  for (Ref<TubeMesh>& tube : pending) {
+    if (tube) MainBoundAssignment(tube.get());
+  }
+  // Tubes destroyed before their turn are no longer waited for.
+  std::erase_if(pendingTubes_, [](const Ref<TubeMesh>& r) { return !r; });
+}
+
+BoundingBox CharacterMaker::CurrentBodyBounds() const {
+  std::optional<BoundingBox> box;
+  for (MonsterBodyPart* p : Parts()) {
+    TubeMesh* tube = p->node()->GetComponent<TubeMesh>();
+    if (!tube) continue;
+    const BoundingBox b = WorldBoxOf(*tube);
+    if (box) {
+      box->Encapsulate(b);
+    } else {
+      box = b;
+    }
+  }
+  return box.value_or(mainBounds);
 }
 
 void CharacterMaker::AddCharacterHead(const TemplateRef& head, const glm::vec3& position) {

@@ -69,6 +69,12 @@ class CharacterMaker : public Component {
   void MakeCharacterOpaque();
   // Moves the centre of the body bounds (the body was moved aside for the weapon).
   void DisplaceCharacterBounds(const glm::vec3& newCenter);
+  // Does now what waits a frame for the parts made last: their colliders, the body bounds and
+  // the hero's place (rigging and sending measure and move the body at once).
+  void CompletePendingParts();
+  // The box around the drawn parts that still exist; the body bounds when none is left (they
+  // also keep the parts erased since, so sides are taken against this box instead).
+  BoundingBox CurrentBodyBounds() const;
 
   // The parts that still exist, in drawing order.
   std::vector<MonsterBodyPart*> Parts() const;
@@ -79,7 +85,13 @@ class CharacterMaker : public Component {
 
  private:
   Task DelayedMainBoundAssignment(Ref<TubeMesh> tube);
+  // A tube's collider, its share of the body bounds and the hero's place; once per tube.
+  void MainBoundAssignment(TubeMesh* tube);
+  // The world box of a tube's mesh, as the body bounds take it.
+  static BoundingBox WorldBoxOf(TubeMesh& tube);
   void RegisterPart(MonsterBodyPart* part);
+  // Tubes whose collider and share of the bounds are still to come.
+  std::vector<Ref<TubeMesh>> pendingTubes_;
   struct SavedColor {
     Ref<Renderer> renderer;
     glm::vec4 color;

@@ -28,6 +28,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/Material.h"
+#include "platform/render/TubeMesh.h"
 #include "platform/store/PlayerPrefs.h"
 #include "platform/tween/NodeTweens.h"
 #include "platform/ui/EventSystem.h"
@@ -102,6 +103,8 @@ void DrawManager::Fields(FieldVisitor& v) {
   v.Field("previewCam", previewCam);
   v.Field("dotLineImage", dotLineImage);
   v.Field("straightLineSprite", straightLineSprite);
+  v.Field("dottedOutline", dottedOutline);
+  v.Field("straightOutline", straightOutline);
   v.Field("goToRiggingButton", goToRiggingButton);
   v.Field("goToDrawWeaponButton", goToDrawWeaponButton);
   v.Field("keepMonsterButton", keepMonsterButton);
@@ -275,6 +278,9 @@ void DrawManager::SetUpDrawWeapon() {
   SetActive(createAndStartPlayingButton, true);
   SetActive(goToDrawWeaponButton, false);
   if (dotLineImage) dotLineImage->SetSprite(straightLineSprite);
+  // The outline is drawn by its children: the dots give way to the straight line.
+  SetActive(dottedOutline, false);
+  SetActive(straightOutline, true);
   if (instructionsPanel) {
     if (Text* t = instructionsPanel->GetComponentInChildren<Text>(true)) t->SetText("Draw Your Weapon");
   }
@@ -305,14 +311,94 @@ void DrawManager::SetupWeaponDrawing() {
   if (forceWeaponDrawing) {
     StartSequence(DelayedWeaponBodyAdjustment());
   } else if (Node* mc = modelContainer.get(); mc && placeholder && characterMaker) {
-    const glm::vec3 d = mc->Position() - characterMaker->mainBounds.center;
+    const BoundingBox body = characterMaker->CurrentBodyBounds();
+    const glm::vec3 d = mc->Position() - body.center;
+    const glm::vec3 aside = target - 0.1f * mc->Forward() + 0.1f * mc->Up();
+    const BodyFit fit = FitOnCard(aside - body.center);
     Ref<CharacterMaker> maker = characterMaker;
-    DOMove(mc, target + d - 0.1f * mc->Forward() + 0.1f * mc->Up(), 0.25f).OnComplete([maker, target] {
-      if (maker) maker->DisplaceCharacterBounds(target);
+    DOMove(mc, aside + fit.shift + d, 0.25f).OnComplete([maker, at = target + fit.shift] {
+      if (maker) maker->DisplaceCharacterBounds(at);
     });
+    if (fit.scale < 1.0f) ShrinkBodyForWeapon(mc->InverseTransformPoint(fit.pivot - (aside - body.center)), fit.scale);
   }
   if (drawPanel) drawPanel->SetColor(drawPanelColorOnWeaponDraw);
   if (vitruvianMan) vitruvianMan->node()->SetActive(false);
+}
+
+DrawManager::BodyFit DrawManager::FitOnCard(const glm::vec3& move) const {
+  BodyFit fit;
+  // Inside the outline the player sees, else the card itself.
+  RectTransform* frame = nullptr;
+  for (const Ref<Node>& outline : {straightOutline, dottedOutline}) {
+    if (!frame && outline && outline->activeInHierarchy()) frame = outline->GetComponent<RectTransform>();
+  }
+  if (!frame && drawPanel) frame = drawPanel->rectTransform();
+  if (!cam || !frame || !characterMaker) return fit;
+  UiRect area = frame->ScreenRect();
+  // The instruction banner hangs over the card's top edge: nothing goes under it.
+  if (IsActive(instructionsPanel)) {
+    if (auto* banner = instructionsPanel->GetComponent<RectTransform>()) {
+      const float below = std::min(std::max(area.min.y, banner->ScreenRect().max().y), area.max().y);
+      area = UiRect::FromMinMax({area.min.x, below}, area.max());
+    }
+  }
+  // Room for the idle sway of the skeleton the drawing now hangs on.
+  const glm::vec2 sway(0.015f * area.size.x);
+  area = UiRect::FromMinMax(area.min + sway, area.max() - sway);
+  // The drawing on the screen once moved: each part's own box, which lies square to the camera.
+  glm::vec2 lo(1e9f), hi(-1e9f);
+  float depth = 0.0f;
+  int parts = 0;
+  for (MonsterBodyPart* part : characterMaker->Parts()) {
+    Node* n = part->node();
+    auto* tube = n->GetComponent<TubeMesh>();
+    if (!tube) continue;
+    const BoundingBox b = tube->bounds();
+    for (int corner = 0; corner < 8; ++corner) {
+      const glm::vec3 k((corner & 1) ? 1.0f : -1.0f, (corner & 2) ? 1.0f : -1.0f, (corner & 4) ? 1.0f : -1.0f);
+      const glm::vec2 p(cam->WorldToScreenPoint(n->TransformPoint(b.center + k * b.extents) + move));
+      lo = glm::min(lo, p);
+      hi = glm::max(hi, p);
+    }
+    depth += cam->WorldToScreenPoint(n->TransformPoint(b.center) + move).z;
+    ++parts;
+  }
+  if (parts == 0) return fit;
+  depth /= static_cast<float>(parts);
+  const glm::vec2 size = hi - lo;
+  // Too large for the card there: shrunk about its middle until it fits.
+  for (int axis = 0; axis < 2; ++axis) {
+    if (size[axis] > area.size[axis]) fit.scale = std::min(fit.scale, area.size[axis] / size[axis]);
+  }
+  const glm::vec2 mid = 0.5f * (lo + hi);
+  fit.pivot = cam->ScreenToWorldPoint(glm::vec3(mid, depth));
+  lo = mid - 0.5f * fit.scale * size;
+  hi = mid + 0.5f * fit.scale * size;
+  glm::vec2 push(0.0f);
+  for (int axis = 0; axis < 2; ++axis) {
+    if (lo[axis] < area.min[axis]) push[axis] = area.min[axis] - lo[axis];
+    if (hi[axis] > area.max()[axis]) push[axis] = area.max()[axis] - hi[axis];
+  }
+  if (push != glm::vec2(0.0f)) fit.shift = cam->ScreenToWorldPoint(glm::vec3(mid + push, depth)) - fit.pivot;
+  return fit;
+}
+
+void DrawManager::ShrinkBodyForWeapon(const glm::vec3& pivotLocal, float scale) {
+  CharacterManager* cm = CharacterManager::get();
+  Node* hero = cm && cm->currentDefender ? cm->currentDefender->node() : nullptr;
+  if (!hero) return;
+  shrunkHero_ = hero;
+  heroScaleBeforeWeapon_ = hero->LocalScale();
+  DOScale(hero, heroScaleBeforeWeapon_ * scale, 0.25f);
+  DOLocalMove(hero, pivotLocal + (hero->LocalPosition() - pivotLocal) * scale, 0.25f);
+}
+
+void DrawManager::RestoreBodyScale() {
+  Node* hero = shrunkHero_.get();
+  if (!hero) return;
+  DOKill(hero);
+  hero->SetLocalScale(heroScaleBeforeWeapon_);
+  shrunkHero_ = nullptr;
 }
 
 Task DrawManager::DelayedWeaponBodyAdjustment() {
@@ -423,6 +509,8 @@ void DrawManager::CreateCharacter() {
   SetActive(joystickInputPanel, true);
   ResetInk();
   if (UIManager* ui = Ui()) ui->ShowDrawZone(false);
+  // A body shrunk to fit beside the weapon goes into the level at the size it was drawn.
+  RestoreBodyScale();
   if (CharacterManager* cm = CharacterManager::get()) cm->SendCharacter(false);
   if (drawZoneUIController) drawZoneUIController->OnCreateCharacter();
   if (weaponMaker) {
@@ -572,9 +660,29 @@ glm::vec3 DrawManager::GetCurrentDrawPos() const {
   return cam->ScreenToWorldPoint(glm::vec3(screen, depth));
 }
 
+bool DrawManager::FingerOverZone(int fingerId, bool otherwise) const {
+  EventSystem* es = EventSystem::current();
+  const PointerEventData* pointer = es ? es->Pointer(fingerId) : nullptr;
+  if (!pointer) return otherwise;
+  const Node* card = drawPanel ? drawPanel->node() : nullptr;
+  for (const Ref<Node>& over : pointer->hovered) {
+    if (over && (over.get() == card || over.get() == weaponDrawPanel.get())) return true;
+  }
+  return false;
+}
+
+bool DrawManager::CanBeginStroke(const Touch& touch) const {
+  // The zone slides in after the tap to start: a touch taken before it stood still (the second
+  // click of a double click, say) would draw outside the card.
+  UIManager* ui = Ui();
+  if (ui && !ui->initialSetupComplete) return false;
+  return FingerOverZone(touch.fingerId, isInsideMargins);
+}
+
 void DrawManager::SetIsInsideMargins(bool inside) {
-  isInsideMargins = inside;
-  if (!inside && isDrawing && !endDraw) CutStroke();
+  // Another finger coming onto the zone or leaving it says nothing about the drawing finger.
+  isInsideMargins = isDrawing ? FingerOverZone(drawingFinger_, inside) : inside;
+  if (!isInsideMargins && isDrawing && !endDraw) CutStroke();
 }
 
 void DrawManager::OnApplicationPause(bool paused) {
@@ -586,13 +694,15 @@ void DrawManager::Update() {
   if (Time::timeScale == 0.0f || riggingPhase) return;
   // Strokes belong to the drawing phases; in play the finger steers the hero.
   if (currentGamePhase != GamePhase::DRAW_CHARACTER && currentGamePhase != GamePhase::DRAW_WEAPON) return;
+  // A stroke begins only in the frame its touch goes down: a touch taken while the zone was
+  // away never draws once the zone is back.
+  startDraw = false;
   if (Input::touchCount() > 0) {
     const Touch t = Input::GetTouch(0);
-    if (t.phase == TouchPhase::Began && isInsideMargins) {
+    if (t.phase == TouchPhase::Began && !blockDrawing && CanBeginStroke(t)) {
       startDraw = true;
       endDraw = false;
-    } else {
-      startDraw = false;
+      drawingFinger_ = t.fingerId;
     }
     if (t.phase == TouchPhase::Ended) endDraw = true;
     // A touch taken away (the game went to the background) builds nothing.

@@ -4,11 +4,13 @@
 // shows each phase's buttons and panels, keeps the brush, offers the hero kept from the last
 // level, times the phases for analytics, and hands the hero to the deployment controller.
 //
-// Its other half turns the finger on the draw zone into strokes: a touch that goes down inside
-// the zone starts a thin line drawLineDistance in front of the camera, points are added as the
-// finger moves (each costs its length times inkPerNode of ink), and the stroke ends when the
-// finger lifts, leaves the zone or the ink runs out. A body stroke becomes a body part
-// (CharacterMaker), a weapon stroke goes to the weapon builder.
+// Its other half turns the finger on the draw zone into strokes: a touch that goes down on the
+// card once the zone has opened starts a thin line drawLineDistance in front of the camera,
+// points are added as the finger moves (each costs its length times inkPerNode of ink), and
+// the stroke ends when that finger lifts, leaves the zone or the ink runs out (other fingers on
+// the zone do not end it). A body stroke becomes a body part (CharacterMaker), a weapon stroke
+// goes to the weapon builder. For the weapon the body is moved aside on the card, shrunk
+// while it lasts when it would not fit there.
 //
 // Buttons are guarded by the phase they belong to: a second press of rig or play, or a press
 // of a button whose phase is over, does nothing, so a hero is never rigged or sent twice.
@@ -31,6 +33,7 @@ namespace ib {
 
 class Camera;
 class CharacterMaker;
+struct Touch;
 class DrawZoneUIController;
 class Image;
 class LineRenderer;
@@ -76,6 +79,8 @@ class DrawManager : public Component {
   Ref<Node> previewCam;
   Ref<Image> dotLineImage;
   SpriteShape straightLineSprite = SpriteShape::RoundedRect;
+  // What draws the outline: its dots in the body phase, a straight line from the weapon on.
+  Ref<Node> dottedOutline, straightOutline;
   Ref<Node> goToRiggingButton, goToDrawWeaponButton, keepMonsterButton, createAndStartPlayingButton, eraseButton;
   Ref<Node> joystickInputPanel, colorsPalette, colorSelectionOutline, riggingPanel, instructionsPanel;
   Ref<Node> weaponDrawPanel, premadeWeaponsPanel, maskPanel, topMask;
@@ -160,7 +165,8 @@ class DrawManager : public Component {
   // Puts the preview camera before a hero (the kept one) and shows it.
   void SetupPreviewCam(Node* target, float yOffset, bool activateBackgroundElements);
 
-  // The finger is over the draw zone (pointer enter and exit of the zone).
+  // The finger is over the draw zone (pointer enter and exit of the zone); only the drawing
+  // finger's own enter and exit count while a stroke is drawn.
   void SetIsInsideMargins(bool inside);
   // The ink of the current phase: the gauge full again and nothing used.
   void ResetInk();
@@ -176,11 +182,31 @@ class DrawManager : public Component {
   void ResetDrawing();
 
  private:
+  int drawingFinger_ = 0;  // the finger of the stroke in progress
+  Ref<Node> shrunkHero_;   // the hero shrunk for the weapon phase, and its own scale
+  glm::vec3 heroScaleBeforeWeapon_{1.0f};
+  // True when the finger is over the card (or the weapon panel on it); otherwise when the UI
+  // does not know the finger.
+  bool FingerOverZone(int fingerId, bool otherwise) const;
+  // A touch that went down this frame may start a stroke: the zone has opened and the touch
+  // went down on the card.
+  bool CanBeginStroke(const Touch& touch) const;
   void SetupPhaseUI();
   void SetUpDrawCharacter();
   void SetUpRigging();
   void SetUpDrawWeapon();
   void SetupWeaponDrawing();
+  // How the drawn body, moved by move (world), is made to show inside the card's outline and
+  // below the instruction banner: shrunk about its middle if it is too large, then shifted.
+  struct BodyFit {
+    glm::vec3 shift{0.0f};
+    float scale = 1.0f;
+    glm::vec3 pivot{0.0f};  // the world point it is shrunk about, once moved
+  };
+  BodyFit FitOnCard(const glm::vec3& move) const;
+  // Shrinks the hero being built (and the drawing on it) about a point of the model container.
+  void ShrinkBodyForWeapon(const glm::vec3& pivotLocal, float scale);
+  void RestoreBodyScale();
   Task DelayedWeaponBodyAdjustment();
   void SetPreviousMonsterToDrawWeapon();
   void ApplyManualRigging();

@@ -87,6 +87,8 @@ void RiggingManager::DoAutoRigging(CharacterMaker* maker) {
     Log::Warning("(RiggingManager) nothing to rig: no body or no hero being built");
     return;
   }
+  // A stroke finished this frame is measured like the others, and its collider goes with theirs.
+  maker->CompletePendingParts();
   std::vector<MonsterBodyPart*> parts = maker->Parts();
   std::vector<RigPartInfo> infos;
   infos.reserve(parts.size());
@@ -95,14 +97,11 @@ void RiggingManager::DoAutoRigging(CharacterMaker* maker) {
     std::optional<glm::vec3> c = CharacterMaker::PartCenter(*p);
     info.measured = c.has_value();
     info.center = c.value_or(glm::vec3(0.0f));
-    // The part's own transform applied once more to its (world) centre, as the legs have
-    // always been ordered.
-    info.sortKey = p->node()->TransformPoint(info.center).y;
     info.role = p->bodyPart;
     info.isFirstPart = p == maker->firstPart.get();
     infos.push_back(info);
   }
-  const RigPlan plan = PlanAutoRigging(infos, maker->mainBounds.center.x);
+  const RigPlan plan = PlanAutoRigging(infos, maker->CurrentBodyBounds().center.x);
   if (plan.noLegs) {
     Log::Info("No Legs");
     // Only the skeleton goes down: the drawing stays where it was drawn.
@@ -127,6 +126,7 @@ void RiggingManager::AssignPartsToCharacter() {
     Log::Warning("(RiggingManager) no hero being built to rig");
     return;
   }
+  if (maker) maker->CompletePendingParts();
   for (auto& ref : bodyMarkers) {
     BodyMarker* marker = ref.get();
     if (!marker) continue;

@@ -30,7 +30,7 @@ RigPlan PlanAutoRigging(const std::vector<RigPartInfo>& parts, float bodyCenterX
   // Legs.
   std::vector<std::size_t> sorted = candidates;
   std::stable_sort(sorted.begin(), sorted.end(),
-                   [&](std::size_t a, std::size_t b) { return parts[a].sortKey < parts[b].sortKey; });
+                   [&](std::size_t a, std::size_t b) { return parts[a].center.y < parts[b].center.y; });
   const RigPartInfo* reference = nullptr;
   for (std::size_t i : sorted) {
     if (parts[i].measured && parts[i].center.y < torsoMin.y) {

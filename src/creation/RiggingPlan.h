@@ -3,13 +3,14 @@
 // placed by hand. Every part is measured by the centre of its collider's world box.
 //
 // The first stroke is the torso: a cube of side 0.2 around its centre is the torso box.
-// Legs: the candidates sorted (stably) by their sort key; the first one whose centre lies
-// below the torso box is the reference leg, and every candidate whose centre is strictly
-// within 0.075 of its height is a leg: on the +X side of the body's centre LEFT_LEG (attach
-// point 5), otherwise RIGHT_LEG (3). Without a reference leg there are no legs and the hero
-// is lowered by 0.125. Arms are decided by x alone: a candidate right of the torso box is a
-// RIGHT_ARM (4), then one left of it a LEFT_ARM (2). Everything else, the first stroke, and
-// parts that had a role before (the ready-made head), hang on the torso point (1).
+// Legs: the candidates sorted (stably) by the height of their centres, lowest first, so the
+// way a stroke was drawn does not matter; the first one whose centre lies below the torso box
+// is the reference leg, and every candidate whose centre is strictly within 0.075 of its
+// height is a leg: on the +X side of the body's centre LEFT_LEG (attach point 5), otherwise
+// RIGHT_LEG (3). Without a reference leg there are no legs and the hero is lowered by 0.125.
+// Arms are decided by x alone: a candidate right of the torso box is a RIGHT_ARM (4), then one
+// left of it a LEFT_ARM (2). Everything else, the first stroke, and parts that had a role
+// before (the ready-made head), hang on the torso point (1).
 
 #include <vector>
 
@@ -23,9 +24,6 @@ struct RigPartInfo {
   glm::vec3 center{0.0f};
   // False when the part could not be measured (no collider): it stays on the torso point.
   bool measured = true;
-  // The y of the part's own transform applied to its centre (the legs are searched in this
-  // order).
-  float sortKey = 0.0f;
   BodyPart role = BodyPart::NONE;
   bool isFirstPart = false;
 };
@@ -51,7 +49,7 @@ struct RigRules {
 };
 
 // Decides the role and attach point of every part. bodyCenterX is the x of the centre of the
-// body bounds (the legs' side is taken against it).
+// drawn body as it is now (the legs' side is taken against it).
 RigPlan PlanAutoRigging(const std::vector<RigPartInfo>& parts, float bodyCenterX);
 
 // The attach point of a role (manual rigging): HEAD 0, TORSO 1, LEFT_ARM 2, RIGHT_LEG 3,

@@ -7,11 +7,10 @@
 namespace ib {
 namespace {
 
-// A part centred at (x, y); its sort key follows its height unless given.
-RigPartInfo At(float x, float y, float key = -1000.0f) {
+// A part centred at (x, y).
+RigPartInfo At(float x, float y) {
   RigPartInfo p;
   p.center = {x, y, 2.2f};
-  p.sortKey = key == -1000.0f ? y : key;
   return p;
 }
 RigPartInfo First(float x, float y) {
@@ -62,13 +61,13 @@ INSTANTIATE_TEST_SUITE_P(
              0.0f,
              {kTorso, {2, BodyPart::LEFT_ARM}, {4, BodyPart::RIGHT_ARM}, {3, BodyPart::RIGHT_LEG}, {5, BodyPart::LEFT_LEG}},
              false},
-        Case{"legs within 0.075 of the reference leg's height; a lower stroke near the torso's x is torso",
-             {First(0, 0), At(-0.1f, -0.30f), At(0.1f, -0.36f), At(0.05f, -0.5f, 5.0f)},
+        Case{"legs within 0.075 of the lowest stroke's height; a stroke above them near the torso's x is torso",
+             {First(0, 0), At(-0.1f, -0.36f), At(0.1f, -0.30f), At(0.05f, -0.18f)},
              0.0f,
              {kTorso, {3, BodyPart::RIGHT_LEG}, {5, BodyPart::LEFT_LEG}, kTorso},
              false},
         Case{"just outside the leg band is no leg; far to the side it is an arm",
-             {First(0, 0), At(-0.05f, -0.30f, -0.9f), At(0.3f, -0.376f)},
+             {First(0, 0), At(-0.05f, -0.376f), At(0.3f, -0.30f)},
              0.0f,
              {kTorso, {3, BodyPart::RIGHT_LEG}, {4, BodyPart::RIGHT_ARM}},
              false},
@@ -87,10 +86,10 @@ INSTANTIATE_TEST_SUITE_P(
              0.0f,
              {kTorso, kTorso},
              true},
-        Case{"the reference leg is the first by sort key, not the lowest",
-             {First(0, 0), At(0.0f, -0.6f, -0.2f), At(-0.1f, -0.3f, -0.5f), At(0.1f, -0.31f, -0.4f)},
+        Case{"legs are searched from the lowest stroke up: arms hanging below the torso, drawn first, stay arms",
+             {First(0, 0), At(-0.15f, -0.15f), At(0.15f, -0.15f), At(-0.05f, -0.4f), At(0.05f, -0.4f)},
              0.0f,
-             {kTorso, kTorso, {3, BodyPart::RIGHT_LEG}, {5, BodyPart::LEFT_LEG}},
+             {kTorso, {2, BodyPart::LEFT_ARM}, {4, BodyPart::RIGHT_ARM}, {3, BodyPart::RIGHT_LEG}, {5, BodyPart::LEFT_LEG}},
              false},
         Case{"parts with a role (the ready-made head) stay on the torso point and the first part is the torso box",
              {WithRole(First(0, 0.5f), BodyPart::HEAD), WithRole(At(0.3f, 0.5f), BodyPart::HEAD), At(0.0f, 0.2f),

@@ -61,6 +61,15 @@ bool GameScenario::StartGame(int shownLevel, DrawMode mode) {
   return GameManager::get() != nullptr && DrawManager::get() != nullptr;
 }
 
+void GameScenario::NewRun() {
+  engine.reset();
+  Input::State().Reset();
+  CharacterManager::previousDefender = nullptr;
+  DrawManager::currentDrawMode = DrawMode::RIGGING;
+  DrawManager::lostLastGame = false;
+  engine = std::make_unique<Engine>();
+}
+
 void GameScenario::TapToStart() {
   Tap("TapToStartButton");
   for (int i = 0; i < 120; ++i) {
@@ -76,6 +85,7 @@ void GameScenario::Tap(const std::string& widget) {
   ASSERT_NE(input, nullptr);
   EXPECT_TRUE(input->TapWidget(widget)) << widget;
   RunFrames(4);
+  RunSeconds(0.3f);
 }
 
 void GameScenario::Stroke(const std::vector<glm::vec2>& points, int frames) {

@@ -30,9 +30,13 @@ class GameScenario : public EngineTest {
   // Starts the game at a shown level, in manual rigging (markers) or automatic rigging, and
   // runs until the game scene is up. False when it did not come up.
   bool StartGame(int shownLevel, DrawMode mode);
+  // Starts over with a fresh engine and what a new run of the game has (no kept hero, manual
+  // rigging until a start says otherwise); StartGame follows.
+  void NewRun();
   // Taps to start and waits until the draw zone has opened.
   void TapToStart();
-  // A tap on a widget, and the frames it takes.
+  // A tap on a widget, and a player's pause after it: longer than a double tap, so the next tap
+  // is one of its own even on a button that took this one's place.
   void Tap(const std::string& widget);
   // A stroke over the draw panel (fractions of its rectangle), and the frames after it.
   void Stroke(const std::vector<glm::vec2>& points, int frames = 16);

@@ -1,6 +1,7 @@
 // Rigging on the shipped game: automatic rigging of drawn bodies, markers dropped by the
 // player, the phases the rig and play buttons lead through, and the hero that results.
 
+#include <algorithm>
 #include <fstream>
 
 #include <gtest/gtest.h>
@@ -138,38 +139,67 @@ TEST_F(RiggingScenario, ASingleStrokeHasNoLegsAndLowersTheSkeletonOnly) {
   EXPECT_FLOAT_EQ(stroke->node()->GetComponent<MeshRenderer>()->sharedMaterial()->GetColor("_Color").a, 1.0f);
 }
 
+// A body whose arms hang down beside a short torso, below its box: torso, the arm on the left,
+// the arm on the right, the leg on the left, the leg on the right. The arms are drawn from the
+// hand up or from the shoulder down.
+std::vector<Points> HangingArms(bool fromTheHand) {
+  Points left{{0.47f, 0.30f}, {0.30f, 0.62f}};
+  Points right{{0.53f, 0.30f}, {0.70f, 0.62f}};
+  if (fromTheHand) {
+    std::reverse(left.begin(), left.end());
+    std::reverse(right.begin(), right.end());
+  }
+  return {{{0.5f, 0.28f}, {0.5f, 0.48f}}, left, right, {{0.48f, 0.50f}, {0.40f, 0.85f}}, {{0.52f, 0.50f}, {0.60f, 0.85f}}};
+}
+
+// The stick figure moved sideways across the card.
+std::vector<Points> Shifted(const std::vector<Points>& strokes, float dx) {
+  std::vector<Points> out = strokes;
+  for (Points& s : out) {
+    for (glm::vec2& p : s) p.x += dx;
+  }
+  return out;
+}
+
 TEST_F(RiggingScenario, AutomaticRiggingCases) {
+  const std::vector<Expected> stickFigure = {{BodyPart::NONE, 1}, {BodyPart::LEFT_ARM, 2}, {BodyPart::RIGHT_ARM, 4},
+                                             {BodyPart::RIGHT_LEG, 3}, {BodyPart::LEFT_LEG, 5}};
   struct Case {
     const char* what;
     int level;
+    std::vector<Points> erased;  // drawn and erased before the strokes
     std::vector<Points> strokes;
     std::vector<Expected> expected;  // drawn strokes only, in order
   };
   const Case cases[] = {
-      {"two legs at one height, one each side; a lower tail near the torso stays on the torso",
+      {"two legs at one height, one each side; a belly between them and the torso stays on the torso",
        2,
-       {{{0.5f, 0.30f}, {0.5f, 0.55f}},
-        {{0.42f, 0.72f}, {0.46f, 0.56f}},   // legs drawn from the foot up
-        {{0.58f, 0.72f}, {0.54f, 0.56f}},
-        {{0.5f, 0.56f}, {0.51f, 0.93f}}},  // a tail, lower than the legs
+       {},
+       {{{0.5f, 0.30f}, {0.5f, 0.50f}},
+        {{0.42f, 0.80f}, {0.46f, 0.60f}},  // legs drawn from the foot up
+        {{0.58f, 0.80f}, {0.54f, 0.60f}},
+        {{0.5f, 0.53f}, {0.51f, 0.59f}}},  // the belly, above the legs' band
        {{BodyPart::NONE, 1}, {BodyPart::RIGHT_LEG, 3}, {BodyPart::LEFT_LEG, 5}, {BodyPart::NONE, 1}}},
       {"an arm drawn upward beside the torso is an arm",
        2,
+       {},
        {{{0.5f, 0.35f}, {0.5f, 0.6f}}, {{0.53f, 0.36f}, {0.72f, 0.2f}}, {{0.47f, 0.36f}, {0.3f, 0.2f}}},
        {{BodyPart::NONE, 1}, {BodyPart::RIGHT_ARM, 4}, {BodyPart::LEFT_ARM, 2}}},
-      {"the stick figure",
-       2,
-       kStickFigure,
-       {{BodyPart::NONE, 1}, {BodyPart::LEFT_ARM, 2}, {BodyPart::RIGHT_ARM, 4}, {BodyPart::RIGHT_LEG, 3},
-        {BodyPart::LEFT_LEG, 5}}},
+      {"the stick figure", 2, {}, kStickFigure, stickFigure},
+      {"hanging arms drawn from the shoulder down", 2, {}, HangingArms(false), stickFigure},
+      {"hanging arms drawn from the hand up are arms all the same", 2, {}, HangingArms(true), stickFigure},
+      {"after an erase, legs are sided on the body drawn since", 2, Shifted(kStickFigure, -0.25f),
+       Shifted(kStickFigure, 0.25f), stickFigure},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    engine.reset();
-    CharacterManager::previousDefender = nullptr;
-    engine = std::make_unique<Engine>();
+    NewRun();
     ASSERT_TRUE(StartGame(c.level, DrawMode::FREE));
     TapToStart();
+    if (!c.erased.empty()) {
+      Draw(c.erased);
+      Tap("EraseButton");
+    }
     Draw(c.strokes);
     Tap("GoToRiggingButton");
     EXPECT_EQ(draw()->currentGamePhase, GamePhase::DRAW_WEAPON);
@@ -250,6 +280,76 @@ TEST_F(RiggingScenario, SecondPressesOfRigAndPlayDoNothing) {
   EXPECT_TRUE(rigging()->alreadyRigged);
 }
 
+TEST_F(RiggingScenario, DoneWhileAStrokeIsStillBeingMadeRigsTheWholeStroke) {
+  // A second finger taps DONE while the first draws the last leg, or in the frame after the
+  // leg was lifted, before its collider and the body bounds were to come.
+  struct Case {
+    const char* what;
+    int tapAfter;  // frames into the 16-frame stroke when the second finger goes down
+  };
+  for (const Case& c : {Case{"while the leg is drawn", 8}, Case{"the frame after it was lifted", 15}}) {
+    SCOPED_TRACE(c.what);
+    NewRun();
+    ASSERT_TRUE(StartGame(3, DrawMode::FREE));  // no weapon: DONE sends the hero
+    TapToStart();
+    Draw({kStickFigure.begin(), kStickFigure.end() - 1});
+    auto* input = engine->GetSystem<InputSystem>();
+    ASSERT_TRUE(input->StrokeWidget("DrawPanel", kStickFigure.back(), 16));
+    RunFrames(c.tapAfter);
+    ASSERT_TRUE(input->TapWidget("GoToRiggingButton", 1));
+    RunFrames(8);
+    ASSERT_EQ(draw()->currentGamePhase, GamePhase::PLAYING);
+    RunSeconds(1.3f);
+    ExpectRig({{BodyPart::NONE, 1}, {BodyPart::LEFT_ARM, 2}, {BodyPart::RIGHT_ARM, 4}, {BodyPart::RIGHT_LEG, 3},
+               {BodyPart::LEFT_LEG, 5}});
+    StickmanDefender* hero = characters()->currentGroundDefender.get();
+    ASSERT_NE(hero, nullptr);
+    EXPECT_TRUE(hero->node()->GetComponentsInChildren<MeshCollider>(true).empty());
+    int meshWarnings = 0;
+    for (auto& line : log.Lines()) meshWarnings += line.text.find("triangle mesh") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(meshWarnings, 0);
+    // The drawing stands on the spawn zone with the hero, not left behind on the card.
+    Node* zone = game()->currentLevel->node()->FindDeep("SpawnZone");
+    ASSERT_NE(zone, nullptr);
+    EXPECT_NEAR(hero->node()->Position().x, zone->Position().x, 1e-3f);
+    BoundingBox drawing = Parts().front()->node()->GetComponent<MeshRenderer>()->bounds();
+    for (MonsterBodyPart* p : Parts()) drawing.Encapsulate(p->node()->GetComponent<MeshRenderer>()->bounds());
+    EXPECT_NEAR(drawing.min().y, zone->Position().y, 0.05f);
+  }
+}
+
+TEST_F(RiggingScenario, ADoubleTapOnDoneStopsAtTheNextPhase) {
+  // DONE, the weapon button and PLAY sit on the same spot.
+  struct Case {
+    DrawMode mode;
+    GamePhase afterDoubleTap;
+    const char* next;  // the button of that phase
+    GamePhase afterNext;
+  };
+  const Case cases[] = {{DrawMode::FREE, GamePhase::DRAW_WEAPON, "CreateAndStartPlayingButton", GamePhase::PLAYING},
+                        {DrawMode::RIGGING, GamePhase::RIGGING, "GoToDrawWeaponButton", GamePhase::DRAW_WEAPON}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(EnumName(c.mode));
+    NewRun();
+    ASSERT_TRUE(StartGame(2, c.mode));
+    TapToStart();
+    Draw(kStickFigure);
+    auto* input = engine->GetSystem<InputSystem>();
+    const glm::vec2 done = WidgetCentre("GoToRiggingButton");
+    ASSERT_TRUE(input->TapWidget("GoToRiggingButton"));
+    RunFrames(6);
+    input->TouchDown(done + glm::vec2(4.0f, 3.0f));
+    RunFrames(2);
+    input->TouchUp(done + glm::vec2(4.0f, 3.0f));
+    RunFrames(3);
+    EXPECT_EQ(draw()->currentGamePhase, c.afterDoubleTap);
+    EXPECT_FALSE(characters()->currentGroundDefender) << "the hero is not sent";
+    RunSeconds(0.5f);
+    Tap(c.next);
+    EXPECT_EQ(draw()->currentGamePhase, c.afterNext) << "a tap of its own moves on";
+  }
+}
+
 class MarkerScenario : public RiggingScenario {
  protected:
   void SetUp() override {
@@ -311,6 +411,24 @@ TEST_F(MarkerScenario, MarkersTakeTheirSideFromWhereTheyAreDropped) {
   Tap("CreateAndStartPlayingButton");
   EXPECT_EQ(draw()->currentGamePhase, GamePhase::PLAYING);
   EXPECT_TRUE(characters()->currentGroundDefender);
+}
+
+TEST_F(RiggingScenario, AfterAnEraseMarkersAreSidedOnTheBodyDrawnSince) {
+  ASSERT_TRUE(StartGame(2, DrawMode::RIGGING));
+  TapToStart();
+  Draw(Shifted(kStickFigure, -0.25f));
+  Tap("EraseButton");
+  Draw(Shifted(kStickFigure, 0.25f));
+  Tap("GoToRiggingButton");
+  ASSERT_EQ(draw()->currentGamePhase, GamePhase::RIGGING);
+  auto partOnScreen = [&](int i) { return ScreenOf(*CharacterMaker::PartCenter(*Parts().at(static_cast<std::size_t>(i)))); };
+  DropMarker("LegMarker", partOnScreen(3));
+  DropMarker("LegMarker", partOnScreen(4));
+  DropMarker("ArmMarker", partOnScreen(1));
+  ASSERT_EQ(rigging()->bodyMarkers.size(), 3u);
+  EXPECT_EQ(rigging()->bodyMarkers[0]->bodyPart, BodyPart::RIGHT_LEG);
+  EXPECT_EQ(rigging()->bodyMarkers[1]->bodyPart, BodyPart::LEFT_LEG);
+  EXPECT_EQ(rigging()->bodyMarkers[2]->bodyPart, BodyPart::LEFT_ARM);
 }
 
 TEST_F(MarkerScenario, AMarkerMovedToAnotherStrokeLetsTheFirstOneGo) {

@@ -125,6 +125,36 @@ TEST_F(StrokeScenario, ATouchThatBeginsOutsideTheZoneNeverDraws) {
   EXPECT_LE(last.y, PanelPoint({0.5f, 1.0f}).y + 40.0f);
 }
 
+TEST_F(StrokeScenario, AnotherFingerOnTheZoneLeavesTheDrawingFingersStrokeAlone) {
+  struct Case {
+    const char* what;
+    std::vector<glm::vec2> other;  // the second finger: down, moves, up (fractions of the card)
+  };
+  const Case cases[] = {{"a tap inside the zone", {{0.2f, 0.5f}, {0.2f, 0.5f}}},
+                        {"a finger sliding out of the zone", {{0.2f, 0.5f}, {0.1f, 0.6f}, {-0.2f, 0.6f}}}};
+  auto* input = engine->GetSystem<InputSystem>();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::size_t before = Parts().size();
+    ASSERT_TRUE(input->StrokeWidget("DrawPanel", {{0.5f, 0.3f}, {0.5f, 0.7f}}, 24));
+    RunFrames(6);
+    input->TouchDown(PanelPoint(c.other.front()), 1);
+    RunFrames(1);
+    for (std::size_t k = 1; k + 1 < c.other.size(); ++k) {
+      input->TouchMove(PanelPoint(c.other[k]), 1);
+      RunFrames(1);
+    }
+    input->TouchUp(PanelPoint(c.other.back()), 1);
+    RunFrames(24);
+    auto parts = Parts();
+    ASSERT_EQ(parts.size(), before + 1) << "one stroke, the first finger's";
+    TubeMesh* tube = parts.back()->tube();
+    const glm::vec2 end = ScreenOf(tube->node()->TransformPoint(tube->points.back()));
+    EXPECT_NEAR(end.y, PanelPoint({0.5f, 0.7f}).y, 4.0f) << "drawn to where the finger lifted";
+    EXPECT_NEAR(end.x, PanelPoint({0.5f, 0.7f}).x, 2.0f);
+  }
+}
+
 TEST_F(StrokeScenario, UndoGivesTheInkBackSoTheSameStrokeCostsTheSame) {
   Stroke({{0.5f, 0.3f}, {0.5f, 0.6f}}, 20);
   const float afterFirst = draw()->usedInk;

@@ -16,7 +16,10 @@ void Button::Fields(FieldVisitor& v) {
   v.Field("onClick", onClick);
 }
 
-void Button::OnPointerClick(PointerEventData&) { Press(); }
+void Button::OnPointerClick(PointerEventData& e) {
+  if (!ShownBefore(e.tapStartTime)) return;
+  Press();
+}
 
 void Button::Press() {
   if (!isActiveAndEnabled() || !IsInteractable()) return;

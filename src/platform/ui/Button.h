@@ -1,6 +1,8 @@
 #pragma once
 // A button: raises onClick when a press that began on it is released on it, while it is
-// interactable. A drag that a scroll view takes over is no click.
+// interactable. A drag that a scroll view takes over is no click. A button shown in the middle
+// of a quick double tap (it replaced the one the first tap pressed) takes no part of it: only
+// taps that began after it came up press it.
 
 #include "platform/core/Event.h"
 #include "platform/ui/Selectable.h"

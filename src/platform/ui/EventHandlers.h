@@ -29,6 +29,9 @@ struct PointerEventData {
   bool eligibleForClick = false;
   int clickCount = 0;
   double clickTime = -1.0;
+  // When the run of quick taps this press belongs to began (real time): a tap that follows the
+  // pointer's last release closely, near the same place, continues that run.
+  double tapStartTime = -1.0;
   bool canHover = false;  // a mouse, which stays over widgets when not pressed
 };
 

@@ -22,6 +22,8 @@ std::vector<EventSystem*>& Systems() {
 }
 // Two presses on the same widget closer than this count as a double tap.
 constexpr double kMultiClickSeconds = 0.3;
+// A tap this close to the last release (screen pixels) continues the run of taps.
+constexpr float kMultiTapRadius = 60.0f;
 
 bool Same(const Ref<Node>& a, const Node* b) { return a.get() == b; }
 }  // namespace
@@ -49,6 +51,7 @@ void EventSystem::OnDisable() {
   // Forgotten without events: this happens when the game shuts down, while other nodes are
   // being torn down; widgets reset themselves when they are switched off.
   pointers_.clear();
+  lastReleases_.clear();
 }
 
 EventSystem* EventSystem::current() {
@@ -162,6 +165,10 @@ void EventSystem::Press(PointerEventData& e, Node* hit) {
     e.clickCount = 1;
   }
   e.clickTime = now;
+  const LastRelease& last = lastReleases_[e.pointerId];
+  const bool continuesRun = last.time >= 0.0 && now - last.time < kMultiClickSeconds &&
+                            glm::distance(last.position, e.position) <= kMultiTapRadius;
+  e.tapStartTime = continuesRun ? last.tapStartTime : now;
   e.pointerPress = pressed;
   e.rawPointerPress = hit;
   Node* dragger = FindEventHandler<IDragHandler>(hit);
@@ -199,6 +206,7 @@ void EventSystem::Drag(PointerEventData& e) {
 
 void EventSystem::Release(PointerEventData& e, Node* hit, bool canceled) {
   e.pressed = false;
+  lastReleases_[e.pointerId] = {Time::realtimeSinceStartup, e.position, e.tapStartTime};
   Node* press = e.pointerPress.get();
   ExecuteEvent<IPointerUpHandler>(press, [&](IPointerUpHandler& h) { h.OnPointerUp(e); });
   Node* clickTarget = FindEventHandler<IPointerClickHandler>(hit);

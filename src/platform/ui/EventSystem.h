@@ -14,6 +14,9 @@
 //             end-drag; touches then exit everything (a mouse stays where it is)
 //   cancel:   like a release, without click or drop
 //
+// A press that comes within a double tap's time of the same pointer's last release, near where
+// it was released, belongs to the same run of taps: its tapStartTime is the run's first press.
+//
 // The system also answers whether a pointer is over a widget and keeps the selected element.
 
 #include <glm/glm.hpp>
@@ -90,7 +93,16 @@ class EventSystem : public Component {
   void EnterExit(PointerEventData& e, Node* newEnter);
   Node* Topmost(glm::vec2 p) const;
 
+  // A pointer's last release, kept past the pointer itself (a touch is forgotten a frame after
+  // it lifts), so the next press can tell whether it continues a run of taps.
+  struct LastRelease {
+    double time = -1.0;
+    glm::vec2 position{0.0f};
+    double tapStartTime = -1.0;
+  };
+
   std::map<int, PointerState> pointers_;
+  std::map<int, LastRelease> lastReleases_;
   Ref<Node> selected_;
 };
 

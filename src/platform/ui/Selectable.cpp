@@ -39,7 +39,10 @@ void Selectable::Awake() {
   if (!targetGraphic) targetGraphic = node()->GetComponent<Graphic>();
 }
 
-void Selectable::OnEnable() { RefreshTint(true); }
+void Selectable::OnEnable() {
+  shownSince_ = Time::realtimeSinceStartup;
+  RefreshTint(true);
+}
 
 void Selectable::OnDisable() {
   pointerInside_ = pointerDown_ = false;

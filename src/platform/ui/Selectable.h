@@ -57,6 +57,8 @@ class Selectable : public Component,
   State CurrentState() const;
   bool isPointerInside() const { return pointerInside_; }
   bool isPointerDown() const { return pointerDown_; }
+  // True when a run of taps that began at this real time began after the widget was shown.
+  bool ShownBefore(double tapStartTime) const { return tapStartTime < 0.0 || tapStartTime >= shownSince_; }
 
   void OnPointerDown(PointerEventData& e) override;
   void OnPointerUp(PointerEventData& e) override;
@@ -78,6 +80,7 @@ class Selectable : public Component,
   glm::vec4 fadeTo_{1.0f};
   float fadeTime_ = 0.0f;
   bool tintStarted_ = false;
+  double shownSince_ = 0.0;  // real time it was last switched on
 };
 
 }  // namespace ib

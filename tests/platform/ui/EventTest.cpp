@@ -231,6 +231,40 @@ TEST_F(EventTest, PressingAButtonSelectsItAndPressingElsewhereClears) {
   EXPECT_EQ(es()->currentSelectedGameObject(), nullptr);
 }
 
+TEST_F(EventTest, AButtonShownBetweenTheTapsOfADoubleTapTakesNoPartOfIt) {
+  // Tapping the button puts the next one in its place, as the steps of a wizard do.
+  Button* next =
+      CreateButton(panel->node(), "Next", "Next", {0.5f, 0.5f}, {0, 0}, {300, 150}, {0.2f, 0.8f, 0.4f, 1});
+  int nextClicks = 0;
+  next->onClick.AddListener([&] { ++nextClicks; });
+  next->node()->SetActive(false);
+  button->onClick.AddListener([&] {
+    button->node()->SetActive(false);
+    next->node()->SetActive(true);
+  });
+  const glm::vec2 spot{540, 960};
+  Tap(spot);
+  RunFrames(3);
+  Tap(spot + glm::vec2(12, -8));  // the second tap of a double tap, a little off
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(nextClicks, 0) << "the double tap began before Next was there";
+  RunSeconds(0.4f);
+  Tap(spot);
+  EXPECT_EQ(nextClicks, 1) << "a tap of its own";
+  // Quick taps on a button that stays count one by one.
+  Tap(spot);
+  RunFrames(3);
+  Tap(spot);
+  EXPECT_EQ(nextClicks, 3);
+  // A second finger's tap is no part of the first finger's run.
+  button->node()->SetActive(true);
+  next->node()->SetActive(false);
+  RunSeconds(0.4f);
+  Tap(spot, 1);
+  Tap(spot, 2);
+  EXPECT_EQ(nextClicks, 4);
+}
+
 TEST_F(EventTest, OnlyInteractableButtonsClickAndTheirTintFollowsThePress) {
   struct Case {
     bool interactable;
