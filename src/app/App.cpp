@@ -56,8 +56,8 @@ bool PrepareDataDir(const std::string& dir, std::string& error) {
 void WriteDumpFile(const std::string& path) {
   nlohmann::json d;
   d["scene"] = Engine::Current() ? Engine::Current()->Scenes().activeSceneIndex() : -1;
-  d["frames"] = Time::frameCount;
-  d["time"] = Time::time;
+  d["frames"] = Time::frameCount();
+  d["time"] = Time::time();
   WriteDump(d);
   d["log"] = {{"warnings", Log::Count(LogLevel::Warning)}, {"errors", Log::Count(LogLevel::Error)}};
   std::ofstream out(path);
@@ -86,7 +86,6 @@ int RunApp(const RunOptions& options) {
   Application::noRender = options.noRender;
   Application::quitRequested = false;
   Random::Seed(options.seed);
-  Time::Reset();
   InputScriptPlayer::ResetFailure();
 
   if (!PlayerPrefs::Open(dataDir)) {

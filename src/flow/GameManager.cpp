@@ -87,7 +87,7 @@ void GameManager::Fields(FieldVisitor& v) {
 }
 
 void GameManager::Awake() {
-  originalTimeScale = Time::timeScale;
+  originalTimeScale = Time::timeScale();
   LoadLevel();
   levelChrono.emplace();
   levelChrono->Start();
@@ -98,9 +98,9 @@ void GameManager::Update() {
   if (Input::GetKeyDown(KeyCode::R)) RestartGame();
   if (Input::GetKeyDown(KeyCode::N)) GoToNextLevel(false);
   if (Input::GetKeyDown(KeyCode::B)) GoToPreviousLevel();
-  if (Input::GetKey(KeyCode::T)) Time::timeScale = acceleratedTimeScale;
-  if (Input::GetKey(KeyCode::Y)) Time::timeScale = slowTimescale;
-  if (Input::GetKeyUp(KeyCode::T) || Input::GetKeyUp(KeyCode::Y)) Time::timeScale = originalTimeScale;
+  if (Input::GetKey(KeyCode::T)) Time::SetTimeScale(acceleratedTimeScale);
+  if (Input::GetKey(KeyCode::Y)) Time::SetTimeScale(slowTimescale);
+  if (Input::GetKeyUp(KeyCode::T) || Input::GetKeyUp(KeyCode::Y)) Time::SetTimeScale(originalTimeScale);
 }
 
 void GameManager::ReadLevelList() {

@@ -92,7 +92,7 @@ Task ServicesManager::LoadingSequence() {
     Log::Info("Loading..." + GameAnalytics::FormatNumber(loadingOp->progress));
     if (barShown()) bar->SetProgress(loadingOp->progress);
     co_await NextFrame();
-    currentTime += Time::deltaTime;
+    currentTime += Time::deltaTime();
     if (currentTime >= maxEmergencyTime && loadingOp->progress < 0.1f) emergency = true;
   }
   if (barShown()) bar->SetProgress(1.0f);

@@ -26,7 +26,7 @@ class AnalyticsTest : public FlowTest {
 };
 
 TEST_F(AnalyticsTest, EachEventIsOneJsonLine) {
-  Time::realtimeSinceStartup = 12.5;
+  Time::SetRealtimeSinceStartup(12.5);
   Analytics::LevelStarted("Level_001_r0");
   Analytics::LevelPassed("Level_001_r0", 0);
   Analytics::LevelFailed("Level_002_r1", 3);

@@ -9,7 +9,6 @@
 namespace ib::test {
 
 EngineTest::EngineTest() {
-  Time::Reset();
   Random::Seed(1);
   Log::SetQuiet(true);
   Application::quitRequested = false;
@@ -23,9 +22,9 @@ void EngineTest::RunFrames(int frames, float dt) {
 }
 
 void EngineTest::RunSeconds(float seconds, float dt) {
-  double until = Time::time + seconds;
+  double until = engine->clock().time + seconds;
   int guard = 0;
-  while (Time::time + 1e-6 < until && guard++ < 1000000) engine->Frame(dt);
+  while (engine->clock().time + 1e-6 < until && guard++ < 1000000) engine->Frame(dt);
 }
 
 TempDir::TempDir() {

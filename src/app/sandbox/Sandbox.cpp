@@ -98,7 +98,7 @@ class SandboxCrateDropper : public Component {
     for (int i = 0; i < 5; ++i) Drop(glm::vec3(-3.0f + i * 1.5f, 3.0f + i * 1.3f, 1.0f + (i % 2) * 1.5f));
   }
   void Update() override {
-    timer_ += Time::deltaTime;
+    timer_ += Time::deltaTime();
     if (timer_ < interval) return;
     timer_ = 0.0f;
     Drop({Random::Range(-3.5f, 3.5f), 9.0f, Random::Range(-0.5f, 4.0f)});
@@ -190,11 +190,11 @@ class SandboxInk : public Component {
       if (t.fingerId != 0) continue;
       if (t.phase == TouchPhase::Began) {
         tapStart_ = t.position;
-        tapTime_ = Time::time;
+        tapTime_ = Time::time();
         tapOnWorld_ = OverWorld(0);
         freeFinger_ = (drawMode && tapOnWorld_) || !OverAnyWidget(0);
       } else if (t.phase == TouchPhase::Ended) {
-        bool quick = Time::time - tapTime_ < 0.3 && glm::distance(t.position, tapStart_) < 24.0f;
+        bool quick = Time::time() - tapTime_ < 0.3 && glm::distance(t.position, tapStart_) < 24.0f;
         if (quick && tapOnWorld_) Burst(t.position);
         freeFinger_ = false;
       }
@@ -284,7 +284,7 @@ class SandboxInk : public Component {
     drawing_ = false;
     auto* line = preview_ ? preview_->GetComponent<LineRenderer>() : nullptr;
     // A tap is confetti, not a dot of ink.
-    bool tap = Time::time - tapTime_ < 0.3 && line && line->positions.size() < 3;
+    bool tap = Time::time() - tapTime_ < 0.3 && line && line->positions.size() < 3;
     if (line && !line->positions.empty() && !tap) MakeTube(line->positions);
     if (preview_) Destroy(preview_.get());
     preview_ = nullptr;

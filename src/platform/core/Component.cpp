@@ -7,7 +7,7 @@ namespace ib {
 
 Component::~Component() {
   if (sequences_ > 0) {
-    if (auto* s = SequenceScheduler::Current()) s->StopAll(this);
+    if (Engine* e = Engine::Current()) e->Sequences().StopAll(this);
   }
 }
 

@@ -5,18 +5,21 @@
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/TemplateLibrary.h"
-#include "platform/core/Time.h"
 
 namespace ib {
 namespace {
-Engine* g_engine = nullptr;
+Engine* g_running = nullptr;
 }
 
 Engine::Engine()
-    : scenes_(std::make_unique<SceneManager>(*this)), templates_(std::make_unique<TemplateLibrary>()) {
-  previous_ = g_engine;
-  g_engine = this;
-  SequenceScheduler::SetCurrent(&sequences_);
+    : sequences_(clock_),
+      scenes_(std::make_unique<SceneManager>(*this)),
+      templates_(std::make_unique<TemplateLibrary>()) {
+  if (g_running) {
+    Log::Error("An engine is already running: the new one does not run (destroy the old one first)");
+  } else {
+    g_running = this;
+  }
 }
 
 Engine::~Engine() {
@@ -24,13 +27,10 @@ Engine::~Engine() {
   sequences_.Clear();
   systems_.clear();
   templates_.reset();
-  if (g_engine == this) {
-    g_engine = previous_;
-    SequenceScheduler::SetCurrent(previous_ ? &previous_->sequences_ : nullptr);
-  }
+  if (g_running == this) g_running = nullptr;
 }
 
-Engine* Engine::Current() { return g_engine; }
+Engine* Engine::Running() { return g_running; }
 
 void Destroy(Object* object, float delay) {
   if (Engine* e = Engine::Current()) e->Destroy(object, delay);
@@ -74,7 +74,7 @@ std::unique_ptr<Node> Engine::Unlink(Node* n) {
 void Engine::Destroy(Object* object, float delay) {
   if (!object) return;
   if (delay > 0.0f) {
-    delayed_.push_back({object->Life(), Time::time + delay});
+    delayed_.push_back({object->Life(), clock_.time + delay});
     return;
   }
   if (auto* n = dynamic_cast<Node*>(object)) {
@@ -145,7 +145,7 @@ void Engine::ProcessDestroyQueue() {
     std::vector<std::shared_ptr<ObjectLife>> due;
     for (auto& d : delayed_) {
       if (!d.life->object) continue;
-      if (Time::time >= d.at) {
+      if (clock_.time >= d.at) {
         due.push_back(d.life);
       } else {
         keep.push_back(d);
@@ -223,33 +223,17 @@ void Engine::ForLive(F&& f) {
 }
 
 void Engine::Frame(float realDeltaTime) {
-  Time::unscaledDeltaTime = realDeltaTime;
-  Time::realtimeSinceStartup += realDeltaTime;
-  float dt = std::min(realDeltaTime, maximumDeltaTime) * Time::timeScale;
-  Time::deltaTime = dt;
-  Time::time += dt;
-  Time::frameCount++;
+  clock_.BeginFrame(realDeltaTime);
 
   for (auto& s : systems_) s->OnInput();
 
   RunStarts();
-  fixedAccumulator_ += dt;
-  int steps = 0;
-  const int maxSteps = std::max(1, static_cast<int>(maximumDeltaTime / Time::fixedDeltaTime) + 1);
-  while (fixedAccumulator_ + 1e-9 >= Time::fixedDeltaTime && Time::fixedDeltaTime > 0 && steps < maxSteps) {
-    fixedAccumulator_ -= Time::fixedDeltaTime;
-    Time::fixedTime += Time::fixedDeltaTime;
-    Time::inFixedStep = true;
-    Time::deltaTime = Time::fixedDeltaTime;
+  while (clock_.BeginFixedStep()) {
     ForLive([](Component* c) { c->FixedUpdate(); });
-    for (auto& s : systems_) s->OnFixedStep(Time::fixedDeltaTime);
+    for (auto& s : systems_) s->OnFixedStep(clock_.fixedDeltaTime);
     sequences_.TickFixed();
-    Time::inFixedStep = false;
-    ++steps;
-    ++fixedSteps_;
+    clock_.EndFixedStep();
   }
-  if (steps == maxSteps) fixedAccumulator_ = std::min<double>(fixedAccumulator_, Time::fixedDeltaTime);
-  Time::deltaTime = dt;
 
   RunStarts();
   ForLive([](Component* c) { c->Update(); });

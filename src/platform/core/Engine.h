@@ -13,6 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/core/Clock.h"
 #include "platform/core/Node.h"
 #include "platform/core/Sequence.h"
 
@@ -46,8 +47,10 @@ class Engine {
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
-  // The running engine (the last one made); null when there is none.
-  static Engine* Current();
+  // The running engine: the one made while no other ran, until it is destroyed; null when
+  // none runs. A second engine made while one runs is logged as an error and does not run.
+  static Engine* Running();
+  static Engine* Current() { return Running(); }
 
   // Nodes.
   // Makes a node at the scene root (or under parent).
@@ -82,9 +85,10 @@ class Engine {
   // The frame.
   // Runs one frame that took this many real seconds.
   void Frame(float realDeltaTime);
-  // Real seconds longer than this count as this much (a stall does not jump the game).
-  float maximumDeltaTime = 1.0f / 3.0f;
-  long long fixedStepCount() const { return fixedSteps_; }
+  // This engine's time, which only its frames advance.
+  const Clock& clock() const { return clock_; }
+  Clock& clock() { return clock_; }
+  long long fixedStepCount() const { return clock_.fixedStepCount; }
 
   // Systems.
   template <class T>
@@ -129,6 +133,7 @@ class Engine {
   void TearDownComponent(Component* c);
   std::unique_ptr<Node> Unlink(Node* n);
 
+  Clock clock_;
   std::vector<std::unique_ptr<Node>> roots_;
   std::vector<Component*> live_;
   std::vector<std::shared_ptr<ObjectLife>> pendingStart_;
@@ -143,10 +148,7 @@ class Engine {
   SequenceScheduler sequences_;
   std::unique_ptr<SceneManager> scenes_;
   std::unique_ptr<TemplateLibrary> templates_;
-  double fixedAccumulator_ = 0.0;
-  long long fixedSteps_ = 0;
   bool paused_ = false;
-  Engine* previous_ = nullptr;
 
  public:
   const std::vector<std::unique_ptr<EngineSystem>>& Systems() const { return systems_; }

@@ -63,7 +63,7 @@ NavSystem* NavSystem::Current() {
   return e ? e->GetSystem<NavSystem>() : nullptr;
 }
 
-void NavSystem::OnTweens() { Update(Time::deltaTime); }
+void NavSystem::OnTweens() { Update(Time::deltaTime()); }
 
 void NavSystem::SetNavMesh(std::shared_ptr<NavMeshData> data, const NavMeshSurface* owner) {
   data_ = std::move(data);

@@ -44,7 +44,7 @@ void AppendLine(const AnalyticsEvent& e) {
 }
 
 void Record(AnalyticsEvent e) {
-  e.t = Time::realtimeSinceStartup;
+  e.t = Time::realtimeSinceStartup();
   AppendLine(e);
   Store().push_back(std::move(e));
 }

@@ -299,7 +299,7 @@ TweenSystem* TweenSystem::Current() {
   return g_cachedSystem;
 }
 
-void TweenSystem::OnTweens() { Advance(Time::deltaTime, Time::unscaledDeltaTime); }
+void TweenSystem::OnTweens() { Advance(Time::deltaTime(), Time::unscaledDeltaTime()); }
 
 std::uint32_t TweenSystem::Create(TweenKind kind, Object* target, Data*& out) {
   std::uint32_t slot;

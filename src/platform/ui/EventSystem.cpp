@@ -155,7 +155,7 @@ void EventSystem::Press(PointerEventData& e, Node* hit) {
   Node* pressed =
       ExecuteHierarchy<IPointerDownHandler>(hit, [&](IPointerDownHandler& h) { h.OnPointerDown(e); });
   if (!pressed) pressed = FindEventHandler<IPointerClickHandler>(hit);
-  double now = Time::realtimeSinceStartup;
+  double now = Time::realtimeSinceStartup();
   if (pressed && Same(e.pointerPress, pressed) && now - e.clickTime < kMultiClickSeconds) {
     ++e.clickCount;
   } else {

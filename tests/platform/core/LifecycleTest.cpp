@@ -69,8 +69,7 @@ TEST_F(LifecycleTest, FixedStepsFollowScaledGameTime) {
   for (const Case& c : cases) {
     engine.reset();
     engine = std::make_unique<Engine>();
-    Time::Reset();
-    Time::timeScale = c.timeScale;
+    Time::SetTimeScale(c.timeScale);
     auto* counter = engine->CreateNode("n")->AddComponent<FixedCounter>();
     RunFrames(c.frames, c.dt);
     EXPECT_EQ(counter->fixed, c.expectedFixed) << "timeScale " << c.timeScale << " dt " << c.dt;

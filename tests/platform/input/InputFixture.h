@@ -57,7 +57,6 @@ class InputTest : public EngineTest {
   // A fresh engine (for comparing runs).
   void Restart() {
     engine.reset();
-    Time::Reset();
     engine = std::make_unique<Engine>();
     Build();
   }

@@ -125,7 +125,7 @@ class PhysicsTest : public EngineTest {
   }
   // Runs frames of exactly one physics step each.
   void Steps(int n) {
-    for (int i = 0; i < n; ++i) engine->Frame(Time::fixedDeltaTime);
+    for (int i = 0; i < n; ++i) engine->Frame(Time::fixedDeltaTime());
   }
   // The events one receiver heard, as "kind other" texts.
   std::vector<std::string> KindsOf(const std::string& receiver) const {
