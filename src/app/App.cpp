@@ -53,12 +53,12 @@ bool PrepareDataDir(const std::string& dir, std::string& error) {
   return true;
 }
 
-void WriteDumpFile(const std::string& path) {
+void WriteDumpFile(Engine& engine, const std::string& path) {
   nlohmann::json d;
-  d["scene"] = Engine::Current() ? Engine::Current()->Scenes().activeSceneIndex() : -1;
-  d["frames"] = Time::frameCount();
-  d["time"] = Time::time();
-  WriteDump(d);
+  d["scene"] = engine.Scenes().activeSceneIndex();
+  d["frames"] = engine.clock().frameCount;
+  d["time"] = engine.clock().time;
+  WriteDump(engine, d);
   d["log"] = {{"warnings", Log::Count(LogLevel::Warning)}, {"errors", Log::Count(LogLevel::Error)}};
   std::ofstream out(path);
   if (!out) {
@@ -130,7 +130,7 @@ int RunApp(const RunOptions& options) {
       }
       status = FinishStatus();
     }
-    if (!options.dump.empty()) WriteDumpFile(options.dump);
+    if (!options.dump.empty()) WriteDumpFile(engine, options.dump);
   }
   PlayerPrefs::Close();
   Log::SetFile("");

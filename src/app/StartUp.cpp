@@ -31,7 +31,7 @@ bool StartGame(Engine& engine, std::string& error) {
     error = "the shipped database is incomplete: " + missing;
     return false;
   }
-  ServicesManager::Initialize();
+  ServicesManager::Initialize(engine);
   return true;
 }
 

@@ -605,7 +605,7 @@ void DrawManager::Update() {
 }
 
 void DrawManager::OnStartDrawing() {
-  Engine* engine = Engine::Current();
+  Engine* engine = this->engine();
   if (!engine || !cam) return;
   currentInkBlock = 0.0f;
   if (drawZoneUIController) drawZoneUIController->OnStartDrawing();

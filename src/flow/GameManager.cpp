@@ -108,7 +108,7 @@ void GameManager::ReadLevelList() {
   const std::string file = Application::contentPath + "/" + levelList;
   levels = LevelList::Read(file);
   // The layouts live beside the list; make sure the library knows them.
-  if (Engine* e = Engine::Current()) {
+  if (Engine* e = engine()) {
     bool missing = std::any_of(levels.begin(), levels.end(), [&](auto& l) { return !e->Templates().Has(l.name); });
     if (missing) {
       std::string folder = file.substr(0, file.find_last_of('/'));
@@ -146,7 +146,7 @@ void GameManager::LoadLevel() {
   }
 
   const TemplateRef& layout = levels[WrapIndex(currentRealLevelIndex, n)];
-  Engine* engine = Engine::Current();
+  Engine* engine = this->engine();
   Node* clone = engine ? engine->Templates().Instantiate(layout, levelParent.get()) : nullptr;
   currentLevel = clone ? clone->GetComponent<LevelView>() : nullptr;
   if (clone && !currentLevel) Log::Error("(GameManager) the layout " + layout.name + " has no LevelView");
@@ -305,7 +305,7 @@ void GameManager::GoToPreviousLevel() {
 }
 
 void GameManager::RestartGame() {
-  Engine* engine = Engine::Current();
+  Engine* engine = this->engine();
   const int active = engine ? engine->Scenes().activeSceneIndex() : -1;
   if (active < 0) {
     Log::Warning("(GameManager) no scene is loaded: nothing to reload");

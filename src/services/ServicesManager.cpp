@@ -24,15 +24,10 @@ void ServicesManager::Fields(FieldVisitor& v) {
   v.Field("onRemoteConfigFetched", onRemoteConfigFetched);
 }
 
-void ServicesManager::Initialize() {
-  Engine* engine = Engine::Current();
-  if (!engine) {
-    Log::Error("(ServicesManager) there is no engine to start the services in");
-    return;
-  }
-  ServicesManager* found = engine->FindObjectOfType<ServicesManager>(true);
+void ServicesManager::Initialize(Engine& engine) {
+  ServicesManager* found = engine.FindObjectOfType<ServicesManager>(true);
   if (!found) {
-    Node* clone = engine->Templates().Has(kTemplateName) ? engine->Templates().Instantiate(kTemplateName) : nullptr;
+    Node* clone = engine.Templates().Has(kTemplateName) ? engine.Templates().Instantiate(kTemplateName) : nullptr;
     if (clone) {
       clone->SetName(kTemplateName);
       found = clone->GetComponent<ServicesManager>();
@@ -42,7 +37,7 @@ void ServicesManager::Initialize() {
     }
     if (!found) {
       // Without it the game scene would never be reached: make a bare one.
-      Node* bare = engine->CreateNode(kTemplateName);
+      Node* bare = engine.CreateNode(kTemplateName);
       found = bare->AddComponent<ServicesManager>();
     }
   }
@@ -75,7 +70,7 @@ void ServicesManager::StartRemoteConfiguration() {
 }
 
 void ServicesManager::Start() {
-  Engine* engine = Engine::Current();
+  Engine* engine = this->engine();
   if (singleton_.get() != this || !engine || engine->Scenes().activeSceneIndex() != kStartUpScene) return;
   Log::Info("Starting the Async Loading");
   loadingOp = engine->Scenes().LoadSceneAsync(kGameScene);
@@ -84,7 +79,7 @@ void ServicesManager::Start() {
 }
 
 Task ServicesManager::LoadingSequence() {
-  Engine* engine = Engine::Current();
+  Engine* engine = this->engine();
   Ref<LoadingManager> bar = engine ? engine->FindObjectOfType<LoadingManager>(true) : nullptr;
   auto barShown = [&] { return bar && bar->node()->activeInHierarchy(); };
   bool emergency = false;

@@ -68,7 +68,7 @@ TEST_F(AnalyticsTest, WithoutADataFolderEventsStayInMemory) {
 TEST_F(AnalyticsTest, SnapshotListsThisRunsEvents) {
   Analytics::LevelStarted("Level_001_r0");
   nlohmann::json dump;
-  WriteDump(dump);
+  WriteDump(*engine, dump);
   ASSERT_EQ(dump["analytics"].size(), 1u);
   EXPECT_EQ(dump["analytics"][0]["op"], "LevelStarted");
   EXPECT_EQ(dump["analytics"][0]["name"], "Level_001_r0");

@@ -36,7 +36,7 @@ class ShippedStartUpTest : public EngineTest {
 
 TEST_F(ShippedStartUpTest, StartUpSceneLoadsTheGameScene) {
   ASSERT_TRUE(engine->Scenes().LoadSceneNow(0)) << engine->Scenes().lastErrors().front();
-  ServicesManager::Initialize();
+  ServicesManager::Initialize(*engine);
   ServicesManager* services = ServicesManager::get();
   ASSERT_NE(services, nullptr);
   EXPECT_TRUE(services->adsManager);

@@ -106,7 +106,7 @@ class SandboxCrateDropper : public Component {
 
  private:
   void Drop(const glm::vec3& at) {
-    Engine* e = Engine::Current();
+    Engine* e = engine();
     float size = 0.7f + 0.15f * static_cast<float>(count_ % 3);
     Node* crate =
         MakeShape(*e, "Crate " + std::to_string(count_), "Cube", "Lit", PaletteColour(count_), node());
@@ -150,7 +150,7 @@ class SandboxInk : public Component {
   void ToggleDrawMode() {
     drawMode = !drawMode;
     // The joystick steps aside (hidden) while the finger draws.
-    if (!stick_) stick_ = Engine::Current()->FindObjectOfType<TouchJoystick>();
+    if (!stick_) stick_ = engine()->FindObjectOfType<TouchJoystick>();
     if (stick_) stick_->node()->SetActive(!drawMode);
   }
 
@@ -212,14 +212,14 @@ class SandboxInk : public Component {
     const PointerEventData* d = es ? es->Pointer(pointer) : nullptr;
     Node* hit = d ? d->pointerCurrentRaycast.get() : nullptr;
     if (!hit) return true;
-    Node* steer = Engine::Current()->FindNode("SandboxCanvas/SteerArea");
+    Node* steer = engine()->FindNode("SandboxCanvas/SteerArea");
     return steer && (hit == steer || hit->IsChildOf(steer));
   }
 
   void Burst(glm::vec2 screen) {
     glm::vec3 at;
     if (!GroundPoint(cam.get(), screen, at)) return;
-    Node* fx = Engine::Current()->CreateNode("Confetti");
+    Node* fx = engine()->CreateNode("Confetti");
     fx->SetPosition(at + glm::vec3(0, 0.1f, 0));
     auto* ps = fx->AddComponent<ParticleSystem>();
     ps->shape = EmitterShape::CONE;
@@ -264,7 +264,7 @@ class SandboxInk : public Component {
   void Begin(glm::vec2 screen) {
     drawing_ = true;
     colour_ = PaletteColour(strokeCount_ + 2);
-    preview_ = Engine::Current()->CreateNode("Stroke Preview");
+    preview_ = engine()->CreateNode("Stroke Preview");
     auto* line = preview_->AddComponent<LineRenderer>();
     line->useWorldSpace = true;
     line->SetWidth(kStrokeRadius * 2.0f, kStrokeRadius * 2.0f);
@@ -294,7 +294,7 @@ class SandboxInk : public Component {
     glm::vec3 centre(0.0f);
     for (auto& p : worldPoints) centre += p;
     centre /= static_cast<float>(worldPoints.size());
-    Node* n = Engine::Current()->CreateNode("Ink Stroke " + std::to_string(strokeCount_));
+    Node* n = engine()->CreateNode("Ink Stroke " + std::to_string(strokeCount_));
     n->SetPosition(centre);
     auto* tube = n->AddComponent<TubeMesh>();
     tube->MarkDynamic();

@@ -14,7 +14,7 @@ Engine* g_running = nullptr;
 Engine::Engine()
     : sequences_(clock_),
       scenes_(std::make_unique<SceneManager>(*this)),
-      templates_(std::make_unique<TemplateLibrary>()) {
+      templates_(std::make_unique<TemplateLibrary>(*this)) {
   if (g_running) {
     Log::Error("An engine is already running: the new one does not run (destroy the old one first)");
   } else {
@@ -33,7 +33,15 @@ Engine::~Engine() {
 Engine* Engine::Running() { return g_running; }
 
 void Destroy(Object* object, float delay) {
-  if (Engine* e = Engine::Current()) e->Destroy(object, delay);
+  Engine* e = nullptr;
+  if (auto* n = dynamic_cast<Node*>(object)) {
+    e = n->engine();
+  } else if (auto* c = dynamic_cast<Component*>(object)) {
+    e = c->engine();
+  }
+  // Outside every scene (a template's part) the running engine takes it.
+  if (!e) e = Engine::Running();
+  if (e) e->Destroy(object, delay);
 }
 
 Node* Engine::CreateNode(std::string name, Node* parent) {
@@ -46,7 +54,7 @@ Node* Engine::AddToScene(std::unique_ptr<Node> node, Node* parent) {
   Node* raw = node.get();
   roots_.push_back(std::move(node));
   raw->MarkDirty();
-  raw->SetInScene(true);
+  raw->SetEngine(this);
   return raw;
 }
 
@@ -79,7 +87,7 @@ void Engine::Destroy(Object* object, float delay) {
   }
   if (auto* n = dynamic_cast<Node*>(object)) {
     if (n->destroyed_) return;
-    if (!n->inScene_ && !n->parent_) {
+    if (!n->engine_ && !n->parent_) {
       // A loose tree (not in the scene) has no lifecycle to run.
       DestroyImmediate(n);
       return;

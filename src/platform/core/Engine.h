@@ -19,6 +19,7 @@
 
 namespace ib {
 
+class Engine;
 class SceneManager;
 class TemplateLibrary;
 
@@ -26,6 +27,8 @@ class TemplateLibrary;
 class EngineSystem {
  public:
   virtual ~EngineSystem() = default;
+  // The engine the system was added to; null before AddSystem.
+  Engine* engine() const { return engine_; }
   virtual void OnInput() {}
   // After every component's FixedUpdate, once per fixed step.
   virtual void OnFixedStep(float dt) { (void)dt; }
@@ -38,6 +41,10 @@ class EngineSystem {
   virtual void OnSceneUnloading() {}
   // After a new scene was built.
   virtual void OnSceneLoaded(int index) { (void)index; }
+
+ private:
+  friend class Engine;
+  Engine* engine_ = nullptr;
 };
 
 class Engine {
@@ -50,7 +57,6 @@ class Engine {
   // The running engine: the one made while no other ran, until it is destroyed; null when
   // none runs. A second engine made while one runs is logged as an error and does not run.
   static Engine* Running();
-  static Engine* Current() { return Running(); }
 
   // Nodes.
   // Makes a node at the scene root (or under parent).
@@ -94,6 +100,7 @@ class Engine {
   template <class T>
   T* AddSystem(std::unique_ptr<T> system) {
     T* raw = system.get();
+    static_cast<EngineSystem*>(raw)->engine_ = this;
     systemIndex_[std::type_index(typeid(T))] = raw;
     systems_.push_back(std::move(system));
     return raw;

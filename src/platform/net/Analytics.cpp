@@ -50,7 +50,7 @@ void Record(AnalyticsEvent e) {
 }
 
 const bool kDumpRegistered = [] {
-  RegisterDumpWriter([](nlohmann::json& out) {
+  RegisterDumpWriter([](Engine&, nlohmann::json& out) {
     nlohmann::json list = nlohmann::json::array();
     for (const AnalyticsEvent& e : Store()) list.push_back(Analytics::ToJson(e));
     out["analytics"] = std::move(list);

@@ -56,11 +56,9 @@ EventSystem* EventSystem::current() {
   return s.empty() ? nullptr : s.front();
 }
 
-EventSystem* EventSystem::Ensure() {
+EventSystem* EventSystem::Ensure(Engine& engine) {
   if (EventSystem* es = current()) return es;
-  Engine* e = Engine::Current();
-  if (!e) return nullptr;
-  Node* n = e->CreateNode("EventSystem");
+  Node* n = engine.CreateNode("EventSystem");
   n->dontDestroyOnLoad = true;
   return n->AddComponent<EventSystem>();
 }

@@ -49,7 +49,7 @@ class ContactRecorder : public Component {
   void OnTriggerExit(Collider* o) override { Note("trigger-exit", o); }
 
  private:
-  long long Step() const { return Engine::Current()->fixedStepCount(); }
+  long long Step() const { return engine()->fixedStepCount(); }
   void Note(const char* kind, const Collision& c) {
     Heard h;
     h.receiver = id;
