@@ -12,9 +12,13 @@ Engine* g_running = nullptr;
 }
 
 Engine::Engine()
-    : sequences_(clock_),
+    : root_(std::make_unique<Node>("Scene Root")),
+      sequences_(clock_),
       scenes_(std::make_unique<SceneManager>(*this)),
       templates_(std::make_unique<TemplateLibrary>(*this)) {
+  // The root holds the scene roots; it is always active and never moves.
+  root_->engine_ = this;
+  root_->activeInHierarchy_ = true;
   if (g_running) {
     Log::Error("An engine is already running: the new one does not run (destroy the old one first)");
   } else {
@@ -50,33 +54,19 @@ Node* Engine::CreateNode(std::string name, Node* parent) {
 }
 
 Node* Engine::AddToScene(std::unique_ptr<Node> node, Node* parent) {
-  if (parent) return parent->AdoptChild(std::move(node));
-  Node* raw = node.get();
-  roots_.push_back(std::move(node));
-  raw->MarkDirty();
-  raw->SetEngine(this);
-  return raw;
+  return (parent ? parent : root_.get())->AdoptChild(std::move(node));
 }
 
 Node* Engine::FindNode(std::string_view path) const {
   std::size_t slash = path.find('/');
   std::string_view first = path.substr(0, slash);
-  for (auto& r : roots_) {
+  for (auto& r : Roots()) {
     if (r->name() == first) {
       if (slash == std::string_view::npos) return r.get();
       if (Node* n = r->Find(path.substr(slash + 1))) return n;
     }
   }
   return nullptr;
-}
-
-std::unique_ptr<Node> Engine::Unlink(Node* n) {
-  if (n->parent_) return n->Detach();
-  auto it = std::find_if(roots_.begin(), roots_.end(), [&](auto& p) { return p.get() == n; });
-  if (it == roots_.end()) return nullptr;
-  auto self = std::move(*it);
-  roots_.erase(it);
-  return self;
 }
 
 void Engine::Destroy(Object* object, float delay) {
@@ -123,11 +113,7 @@ void Engine::DestroyImmediate(Object* object) {
   if (!object) return;
   if (auto* n = dynamic_cast<Node*>(object)) {
     TearDown(n);
-    if (n->parent_) {
-      n->Detach();  // the returned owner deletes it
-    } else {
-      Unlink(n);
-    }
+    n->Detach();  // the returned owner deletes it; a loose tree's root stays with its holder
   } else if (auto* c = dynamic_cast<Component*>(object)) {
     c->destroyed_ = true;
     TearDownComponent(c);
@@ -274,7 +260,7 @@ void Engine::SetApplicationPaused(bool paused) {
 void Engine::UnloadSceneNodes() {
   for (auto& s : systems_) s->OnSceneUnloading();
   std::vector<Node*> doomed;
-  for (auto& r : roots_) {
+  for (auto& r : Roots()) {
     if (!r->dontDestroyOnLoad) doomed.push_back(r.get());
   }
   for (Node* n : doomed) DestroyImmediate(n);
@@ -282,7 +268,7 @@ void Engine::UnloadSceneNodes() {
 }
 
 void Engine::Clear() {
-  while (!roots_.empty()) DestroyImmediate(roots_.back().get());
+  while (!Roots().empty()) DestroyImmediate(Roots().back().get());
   destroyQueue_.clear();
   delayed_.clear();
   pendingStart_.clear();

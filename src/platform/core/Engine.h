@@ -63,7 +63,8 @@ class Engine {
   Node* CreateNode(std::string name, Node* parent = nullptr);
   // Puts a node tree made elsewhere (a clone) at the scene root or under parent; it wakes up.
   Node* AddToScene(std::unique_ptr<Node> node, Node* parent = nullptr);
-  const std::vector<std::unique_ptr<Node>>& Roots() const { return roots_; }
+  // The scene roots: the children of the engine's root node, in order.
+  const std::vector<std::unique_ptr<Node>>& Roots() const { return root_->Children(); }
   // The node at a path from the scene root ("Canvas/DrawZone").
   Node* FindNode(std::string_view path) const;
   // Marks an object for destruction at the end of the frame (or after a delay of game time).
@@ -73,7 +74,7 @@ class Engine {
 
   template <class T>
   T* FindObjectOfType(bool includeInactive = true) const {
-    for (auto& r : roots_) {
+    for (auto& r : Roots()) {
       if (T* t = r->GetComponentInChildren<T>(includeInactive)) return t;
     }
     return nullptr;
@@ -81,7 +82,7 @@ class Engine {
   template <class T>
   std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
     std::vector<T*> out;
-    for (auto& r : roots_) {
+    for (auto& r : Roots()) {
       auto v = r->GetComponentsInChildren<T>(includeInactive);
       out.insert(out.end(), v.begin(), v.end());
     }
@@ -138,10 +139,9 @@ class Engine {
   void ProcessDestroyQueue();
   void TearDown(Node* n);
   void TearDownComponent(Component* c);
-  std::unique_ptr<Node> Unlink(Node* n);
 
   Clock clock_;
-  std::vector<std::unique_ptr<Node>> roots_;
+  std::unique_ptr<Node> root_;
   std::vector<Component*> live_;
   std::vector<std::shared_ptr<ObjectLife>> pendingStart_;
   std::vector<std::shared_ptr<ObjectLife>> destroyQueue_;

@@ -31,16 +31,25 @@ Node* Node::AddChild(std::string name) {
 
 Node* Node::AdoptChild(std::unique_ptr<Node> child) {
   Node* raw = child.get();
-  raw->parent_ = this;
+  // The scene roots report no parent: their placement is in world space.
+  raw->parent_ = IsSceneRoot() ? nullptr : this;
   children_.push_back(std::move(child));
   raw->MarkDirty();
   raw->SetEngine(engine_);
   return raw;
 }
 
+bool Node::IsSceneRoot() const { return engine_ && engine_->root_.get() == this; }
+
+Node* Node::Owner() const {
+  if (parent_) return parent_;
+  return engine_ && !IsSceneRoot() ? engine_->root_.get() : nullptr;
+}
+
 std::unique_ptr<Node> Node::Detach() {
-  if (!parent_) return nullptr;
-  auto& sib = parent_->children_;
+  Node* owner = Owner();
+  if (!owner) return nullptr;
+  auto& sib = owner->children_;
   auto it = std::find_if(sib.begin(), sib.end(), [&](auto& p) { return p.get() == this; });
   if (it == sib.end()) return nullptr;
   std::unique_ptr<Node> self = std::move(*it);
@@ -51,30 +60,23 @@ std::unique_ptr<Node> Node::Detach() {
 
 void Node::SetParent(Node* parent, bool worldPositionStays) {
   if (parent == parent_ || parent == this || (parent && parent->IsChildOf(this))) return;
-  if (!parent && !engine_) {
+  // Null moves it to the root of the scene it is in.
+  Node* owner = parent ? parent : (engine_ ? engine_->root_.get() : nullptr);
+  if (!owner) {
     Log::Error("Cannot move node " + name_ + " to the scene root: it is in no scene");
     return;
   }
   glm::vec3 wp = Position();
   glm::quat wr = Rotation();
   glm::vec3 ws = LossyScale();
-  Engine* engine = parent ? parent->engine_ : engine_;
-  std::unique_ptr<Node> self;
-  if (parent_) {
-    self = Detach();
-  } else if (engine_) {
-    self = engine_->Unlink(this);
-  }
+  std::unique_ptr<Node> self = Detach();
   if (!self) {
     Log::Error("Cannot move node " + name_ + ": it has no owner");
     return;
   }
-  if (parent) {
-    parent_ = parent;
-    parent->children_.push_back(std::move(self));
-  } else {
-    engine->roots_.push_back(std::move(self));
-  }
+  owner->children_.push_back(std::move(self));
+  parent_ = parent;
+  Engine* engine = owner->engine_;
   MarkDirty();
   if (worldPositionStays) {
     SetPosition(wp);

@@ -181,7 +181,10 @@ class Node : public Object {
   void RefreshActive(bool parentActive);
   // Puts the subtree into an engine's scene (null: out of every scene), asleep in the old one first.
   void SetEngine(Engine* engine);
+  // Takes this node out of its owner (its parent, or the engine's root at the scene root).
   std::unique_ptr<Node> Detach();
+  Node* Owner() const;
+  bool IsSceneRoot() const;
   template <class T>
   void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && engine_ && !activeInHierarchy_) return;

@@ -275,5 +275,40 @@ TEST_F(LifecycleTest, SystemsReadTheirOwnEngine) {
   EXPECT_EQ(probe->seen, (std::vector<float>{0.0f, 0.05f})) << "the frame's own time, after the fixed steps";
 }
 
+TEST_F(LifecycleTest, TheSceneRootsAreTheChildrenOfTheEnginesRoot) {
+  auto roots = [&] {
+    std::vector<std::string> names;
+    for (auto& r : engine->Roots()) names.push_back(r->name());
+    return names;
+  };
+  Node* canvas = engine->CreateNode("Canvas");
+  Node* zone = canvas->AddChild("DrawZone");
+  Node* placed = engine->AddToScene(std::make_unique<Node>("Clone"));
+  EXPECT_EQ(roots(), (std::vector<std::string>{"Canvas", "Clone"}));
+  EXPECT_EQ(canvas->Parent(), nullptr) << "a scene root reports no parent";
+  EXPECT_EQ(zone->Path(), "Canvas/DrawZone") << "paths start at the scene roots";
+  EXPECT_EQ(engine->FindNode("Canvas/DrawZone"), zone);
+
+  zone->SetParent(nullptr);
+  EXPECT_EQ(roots(), (std::vector<std::string>{"Canvas", "Clone", "DrawZone"}));
+  EXPECT_EQ(zone->Parent(), nullptr);
+  EXPECT_EQ(engine->FindNode("DrawZone"), zone);
+  EXPECT_EQ(engine->FindNode("Canvas/DrawZone"), nullptr);
+  zone->SetParent(placed);
+  EXPECT_EQ(roots(), (std::vector<std::string>{"Canvas", "Clone"}));
+  EXPECT_EQ(engine->FindNode("Clone/DrawZone"), zone);
+
+  // Roots of the same name: a path is looked for under each in turn.
+  engine->CreateNode("Canvas")->AddChild("Button")->AddComponent<FixedCounter>();
+  EXPECT_NE(engine->FindNode("Canvas/Button"), nullptr);
+  EXPECT_NE(engine->FindObjectOfType<FixedCounter>(), nullptr);
+
+  engine->Destroy(canvas);
+  RunFrames(1);
+  EXPECT_EQ(roots(), (std::vector<std::string>{"Clone", "Canvas"}));
+  engine->DestroyImmediate(placed);
+  EXPECT_EQ(roots(), (std::vector<std::string>{"Canvas"}));
+}
+
 }  // namespace
 }  // namespace ib
