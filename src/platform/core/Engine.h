@@ -1,10 +1,29 @@
 #pragma once
-// The engine: the scene's root nodes, the frame loop, the systems (physics, tweens, render,
-// input) and the end-of-frame destruction.
+// The engine: one scene tree, its clock, the frame loop, the systems (physics, nav, tweens,
+// input, render, ui) and the end-of-frame destruction.
 //
-// One frame, in this order: input, fixed ticks (an accumulator of scaled game time; each step
-// runs FixedUpdate, then the systems' physics step and its contact events), Update, timed
-// sequences, tweens, LateUpdate, render, end-of-frame destruction, then a pending scene load.
+//   Engine engine;                       // runs: Engine::Running() is this one until it goes
+//   InstallPlugins(engine, options);     // the systems, each told its engine
+//   Node* hud = engine.CreateNode("Canvas");
+//   engine.Frame(1.0f / 60.0f);
+//
+// The scene tree has one root, the engine's own node; the scene roots are its children.
+// Paths start at the scene roots ("Canvas/DrawZone") and a scene root reports no parent, so
+// its placement is in world space. A node knows the engine whose scene holds it
+// (Node::engine, Component::engine): set when it enters the scene, null for a template or a
+// clone not placed yet.
+//
+// One frame, in this order: the clock moves (see Clock.h), input, Start of components woken
+// since the last frame, fixed ticks (each step runs FixedUpdate, then the systems' physics
+// step and its contact events, then the sequences waiting for it), Update, timed sequences,
+// tweens, LateUpdate, render, end-of-frame destruction, a pending scene load, then the systems'
+// end of frame.
+//
+// Which engine runs: the one made while no other ran, until it is destroyed; destroying it
+// leaves none running (never a dead one). Making a second engine while one runs is an error:
+// it is logged and the new engine does not run (its frames advance its own clock only). The
+// running engine is what the facades read that have nothing else to go by: Time, singletons'
+// get(), Destroy of an object in no scene, the systems' Current().
 
 #include <functional>
 #include <memory>
@@ -23,7 +42,8 @@ class Engine;
 class SceneManager;
 class TemplateLibrary;
 
-// A part of the platform that takes its turn in the frame.
+// A part of the platform that takes its turns in the frame. It reads its engine (the one it was
+// added to) for the clock and the scene, never the running one.
 class EngineSystem {
  public:
   virtual ~EngineSystem() = default;
@@ -54,8 +74,7 @@ class Engine {
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
-  // The running engine: the one made while no other ran, until it is destroyed; null when
-  // none runs. A second engine made while one runs is logged as an error and does not run.
+  // The running engine; null when none runs.
   static Engine* Running();
 
   // Nodes.
@@ -65,7 +84,8 @@ class Engine {
   Node* AddToScene(std::unique_ptr<Node> node, Node* parent = nullptr);
   // The scene roots: the children of the engine's root node, in order.
   const std::vector<std::unique_ptr<Node>>& Roots() const { return root_->Children(); }
-  // The node at a path from the scene root ("Canvas/DrawZone").
+  // The node at a path from the scene roots ("Canvas/DrawZone"); each root of the first
+  // name is searched in turn.
   Node* FindNode(std::string_view path) const;
   // Marks an object for destruction at the end of the frame (or after a delay of game time).
   void Destroy(Object* object, float delay = 0.0f);
@@ -92,12 +112,14 @@ class Engine {
   // The frame.
   // Runs one frame that took this many real seconds.
   void Frame(float realDeltaTime);
-  // This engine's time, which only its frames advance.
+  // This engine's time, which only its own frames advance. timeScale, fixedDeltaTime and
+  // maximumDeltaTime are settings; the rest is read-only for everyone but the frame.
   const Clock& clock() const { return clock_; }
   Clock& clock() { return clock_; }
   long long fixedStepCount() const { return clock_.fixedStepCount; }
 
   // Systems.
+  // Adds a system, which takes its turns from the next frame on.
   template <class T>
   T* AddSystem(std::unique_ptr<T> system) {
     T* raw = system.get();
@@ -111,6 +133,7 @@ class Engine {
     auto it = systemIndex_.find(std::type_index(typeid(T)));
     return it == systemIndex_.end() ? nullptr : static_cast<T*>(it->second);
   }
+  const std::vector<std::unique_ptr<EngineSystem>>& Systems() const { return systems_; }
 
   SequenceScheduler& Sequences() { return sequences_; }
   SceneManager& Scenes() { return *scenes_; }
@@ -120,19 +143,21 @@ class Engine {
   void SetApplicationPaused(bool paused);
   bool applicationPaused() const { return paused_; }
 
-  // Lifecycle plumbing used by nodes and components.
+ private:
+  // The lifecycle plumbing: nodes and components report activity changes, the scene manager
+  // clears the scene for a load.
+  friend class Node;
+  friend class Component;
+  friend class SceneManager;
   void ActivateComponent(Component* c);
   void DeactivateComponent(Component* c);
   void OnNodeActivated(Node* n);
   void OnNodeDeactivated(Node* n);
-
-  // Tears down every scene node that does not survive loads (scene manager).
+  // Tears down every scene node that does not survive loads.
   void UnloadSceneNodes();
   // Tears down every node (shutdown).
   void Clear();
 
- private:
-  friend class Node;
   void RunStarts();
   template <class F>
   void ForLive(F&& f);
@@ -156,12 +181,10 @@ class Engine {
   std::unique_ptr<SceneManager> scenes_;
   std::unique_ptr<TemplateLibrary> templates_;
   bool paused_ = false;
-
- public:
-  const std::vector<std::unique_ptr<EngineSystem>>& Systems() const { return systems_; }
 };
 
-// Marks a node or component for destruction at the end of the frame.
+// Marks a node or component for destruction at the end of the frame, by the engine whose scene
+// holds it (the running engine for one in no scene).
 void Destroy(Object* object, float delay = 0.0f);
 
 }  // namespace ib

@@ -1,6 +1,12 @@
 #pragma once
 // A scene node: name, activity, layer, tag, a transform with a cached world matrix, ordered
 // children and owned components.
+//
+// A node is in a scene while it hangs below an engine's root node; it then knows that engine
+// (engine()) and its active components take their turns. The scene roots (the root node's
+// children) report no parent. A tree made on its own (a template, a fresh clone) is in no
+// scene until the engine adds it: its components sleep until then, and they are disabled
+// again when a subtree is moved out of the scene.
 
 #include <cstdint>
 #include <memory>

@@ -8,6 +8,7 @@
 //   }
 //
 // A sequence runs at once up to its first wait and is resumed by the engine after Update.
+// Its waits count on that engine's clock.
 // It ends when its owner's node is deactivated or the owner is destroyed. A Task may await
 // another Task, which then runs inside it.
 
