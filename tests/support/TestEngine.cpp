@@ -13,6 +13,8 @@ EngineTest::EngineTest() {
   Log::SetQuiet(true);
   Application::quitRequested = false;
   engine = std::make_unique<Engine>();
+  // An engine left over from an earlier test would keep this one from running.
+  if (Engine::Running() != engine.get()) ADD_FAILURE() << "another engine is still running";
 }
 
 EngineTest::~EngineTest() { engine.reset(); }
