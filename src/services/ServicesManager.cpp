@@ -27,7 +27,8 @@ void ServicesManager::Fields(FieldVisitor& v) {
 void ServicesManager::Initialize(Engine& engine) {
   ServicesManager* found = engine.FindObjectOfType<ServicesManager>(true);
   if (!found) {
-    Node* clone = engine.Templates().Has(kTemplateName) ? engine.Templates().Instantiate(kTemplateName) : nullptr;
+    TemplateLibrary& templates = engine.Templates();
+    Node* clone = templates.Has(kTemplateName) ? templates.Instantiate(kTemplateName) : nullptr;
     if (clone) {
       clone->SetName(kTemplateName);
       found = clone->GetComponent<ServicesManager>();

@@ -23,7 +23,8 @@ bool Clock::BeginFixedStep() {
         fixedDeltaTime > 0.0f ? std::max(1, static_cast<int>(maximumDeltaTime / fixedDeltaTime) + 1) : 0;
   }
   // The small slack keeps float rounding from dropping a step that is due (3 x 1/60 s = 0.05 s).
-  if (fixedDeltaTime > 0.0f && fixedAccumulator + 1e-9 >= fixedDeltaTime && stepsThisFrame_ < maxStepsThisFrame_) {
+  if (fixedDeltaTime > 0.0f && fixedAccumulator + 1e-9 >= fixedDeltaTime &&
+      stepsThisFrame_ < maxStepsThisFrame_) {
     fixedAccumulator -= fixedDeltaTime;
     fixedTime += fixedDeltaTime;
     inFixedStep = true;

@@ -26,7 +26,7 @@ struct Clock {
   double time = 0.0;                       // game seconds since start
   double fixedTime = 0.0;                  // game seconds of the physics clock
   double realtimeSinceStartup = 0.0;       // real (or virtual, headless) seconds
-  long long frameCount = 0;
+  long long frameCount = 0;                // frames begun since start
   long long fixedStepCount = 0;            // fixed steps run since start
   double fixedAccumulator = 0.0;           // game time not yet taken by a fixed step
   bool inFixedStep = false;                // inside FixedUpdate and physics events

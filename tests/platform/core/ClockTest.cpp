@@ -1,8 +1,8 @@
 // The clock through frames: scaled and real time, the fixed-step accumulator, pauses and stalls.
 
-#include <vector>
-
 #include <gtest/gtest.h>
+
+#include <vector>
 
 #include "platform/core/Clock.h"
 
@@ -50,7 +50,8 @@ TEST(ClockTest, FramesAdvanceGameAndRealTime) {
     EXPECT_NEAR(clock.fixedTime, c.fixedSteps * 0.02, 1e-5) << c.what;
     EXPECT_EQ(clock.frameCount, c.frames) << c.what;
     EXPECT_FLOAT_EQ(clock.unscaledDeltaTime, c.realDeltaTime) << c.what;
-    EXPECT_FLOAT_EQ(clock.deltaTime, std::min(c.realDeltaTime, clock.maximumDeltaTime) * c.timeScale) << c.what;
+    EXPECT_FLOAT_EQ(clock.deltaTime, std::min(c.realDeltaTime, clock.maximumDeltaTime) * c.timeScale)
+        << c.what;
   }
 }
 

@@ -176,7 +176,8 @@ TEST_F(LifecycleTest, DisabledComponentDoesNotTickButStaysAwake) {
 
 
 TEST_F(LifecycleTest, ADestroyedEngineNeverStaysRunning) {
-  const std::string refused = "An engine is already running: the new one does not run (destroy the old one first)";
+  const std::string refused =
+      "An engine is already running: the new one does not run (destroy the old one first)";
   EXPECT_EQ(Engine::Running(), engine.get());
 
   // Made while another runs: refused, and the running one stays.
