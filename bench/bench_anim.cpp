@@ -23,7 +23,6 @@ struct Crowd {
   int shots = 0;
 
   explicit Crowd(int count) {
-    Time::Reset();
     Log::SetQuiet(true);
     engine = std::make_unique<Engine>();
     for (int i = 0; i < count; ++i) {

@@ -34,7 +34,6 @@ struct Level {
 
   Level() {
     ib::Log::SetQuiet(true);
-    ib::Time::Reset();
     engine = std::make_unique<ib::Engine>();
     engine->AddSystem(std::make_unique<ib::NavSystem>());
     ib::Node* root = engine->CreateNode("Level");

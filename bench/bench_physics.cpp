@@ -115,7 +115,6 @@ void BM_GamePhysicsStep(benchmark::State& state) {
   long long events = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    ib::Time::Reset();
     auto engine = std::make_unique<ib::Engine>();
     auto* physics = engine->AddSystem(std::make_unique<ib::PhysicsSystem>());
     ib::Node* ground = engine->CreateNode("Ground");

@@ -53,7 +53,6 @@ BENCHMARK(BM_TubeMesh)->Arg(50)->Arg(400)->Arg(2000)->Unit(benchmark::kMicroseco
 
 void BM_RenderFrame(benchmark::State& state) {
   ib::Log::SetQuiet(true);
-  ib::Time::Reset();
   ib::Random::Seed(1);
   ib::RunOptions options;
   options.headless = true;

@@ -30,7 +30,6 @@ void BM_StartUpToFirstFrame(benchmark::State& state) {
     fs::create_directories(dir);
     ib::Application::persistentDataPath = dir.string();
     ib::Application::noRender = true;
-    ib::Time::Reset();
     state.ResumeTiming();
 
     ib::PlayerPrefs::Open(dir.string());

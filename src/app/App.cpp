@@ -60,12 +60,12 @@ bool PrepareDataDir(const std::string& dir, std::string& error) {
 }
 
 // The snapshot is what a scripted run is checked against: one that cannot be written fails the run.
-bool WriteDumpFile(const std::string& path, std::string& error) {
+bool WriteDumpFile(Engine& engine, const std::string& path, std::string& error) {
   nlohmann::json d;
-  d["scene"] = Engine::Current() ? Engine::Current()->Scenes().activeSceneIndex() : -1;
-  d["frames"] = Time::frameCount;
-  d["time"] = Time::time;
-  WriteDump(d);
+  d["scene"] = engine.Scenes().activeSceneIndex();
+  d["frames"] = engine.clock().frameCount;
+  d["time"] = engine.clock().time;
+  WriteDump(engine, d);
   d["log"] = {{"warnings", Log::Count(LogLevel::Warning)}, {"errors", Log::Count(LogLevel::Error)}};
   errno = 0;
   std::ofstream out(path);
@@ -95,7 +95,6 @@ int RunApp(const RunOptions& options) {
   Application::noRender = options.noRender;
   Application::quitRequested = false;
   Random::Seed(options.seed);
-  Time::Reset();
   InputScriptPlayer::ResetFailure();
   ContentFailure::Reset();
 
@@ -145,7 +144,7 @@ int RunApp(const RunOptions& options) {
       }
       status = ContentFailure::Happened() ? 1 : FinishStatus();
     }
-    if (!options.dump.empty() && !WriteDumpFile(options.dump, error)) {
+    if (!options.dump.empty() && !WriteDumpFile(engine, options.dump, error)) {
       std::cerr << "inkbrawl: " << error << '\n';
       status = 1;
     }

@@ -31,7 +31,7 @@ bool StartGame(Engine& engine, std::string& error) {
     error = db->startUpError();
     return false;
   }
-  ServicesManager::Initialize();
+  ServicesManager::Initialize(engine);
   return true;
 }
 

@@ -72,7 +72,7 @@ void CharacterManager::Awake() {
 }
 
 void CharacterManager::NewDefender() {
-  Engine* engine = Engine::Current();
+  Engine* engine = this->engine();
   if (defenderPrefabs.empty() || !engine) {
     Log::Warning("(CharacterManager) no hero templates: no blank hero to draw on");
     return;

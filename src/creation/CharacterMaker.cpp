@@ -74,7 +74,7 @@ MonsterBodyPart* CharacterMaker::AddCharacterPart(LineRenderer* line, const std:
     Log::Warning("(CharacterMaker) no stroke to make a body part from");
     return nullptr;
   }
-  Engine* engine = Engine::Current();
+  Engine* engine = this->engine();
   if (!engine) return nullptr;
   DrawManager* dm = drawManager.get();
   const float tubeWidth = dm ? dm->tubeWidth : DrawManager::kTubeWidth;
@@ -199,7 +199,7 @@ BoundingBox CharacterMaker::CurrentBodyBounds() const {
 }
 
 void CharacterMaker::AddCharacterHead(const TemplateRef& head, const glm::vec3& position) {
-  Engine* engine = Engine::Current();
+  Engine* engine = this->engine();
   Node* container = drawManager ? drawManager->bodyMakingContainer.get() : nullptr;
   Node* clone = engine ? engine->Templates().Instantiate(head, container) : nullptr;
   if (!clone) {

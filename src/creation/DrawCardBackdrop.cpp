@@ -53,8 +53,7 @@ void BuildRoundedRect(Mesh& mesh, glm::vec2 half, float radius) {
   mesh.MarkChanged();
 }
 
-Node* MakeFlat(const char* name, int order) {
-  Engine* e = Engine::Current();
+Node* MakeFlat(Engine* e, const char* name, int order) {
   if (!e) return nullptr;
   Node* n = e->CreateNode(name);
   n->AddComponent<MeshFilter>();
@@ -82,13 +81,13 @@ void DrawCardBackdrop::Fields(FieldVisitor& v) {
 
 void DrawCardBackdrop::EnsureNodes() {
   if (!card_) {
-    card_ = MakeFlat("Draw Card", 0);
+    card_ = MakeFlat(engine(), "Draw Card", 0);
     cardMesh_ = std::make_shared<Mesh>("DrawCard");
     if (card_) card_->GetComponent<MeshFilter>()->SetMesh(cardMesh_);
     builtSize_ = glm::vec2(-1.0f);
   }
   if (!shadow_) {
-    shadow_ = MakeFlat("Draw Card Shadow", -1);
+    shadow_ = MakeFlat(engine(), "Draw Card Shadow", -1);
     shadowMesh_ = std::make_shared<Mesh>("DrawCardShadow");
     if (shadow_) shadow_->GetComponent<MeshFilter>()->SetMesh(shadowMesh_);
     builtSize_ = glm::vec2(-1.0f);

@@ -691,7 +691,7 @@ void DrawManager::OnApplicationPause(bool paused) {
 }
 
 void DrawManager::Update() {
-  if (Time::timeScale == 0.0f || riggingPhase) return;
+  if (Time::timeScale() == 0.0f || riggingPhase) return;
   // Strokes belong to the drawing phases; in play the finger steers the hero.
   if (currentGamePhase != GamePhase::DRAW_CHARACTER && currentGamePhase != GamePhase::DRAW_WEAPON) return;
   // A stroke begins only in the frame its touch goes down: a touch taken while the zone was
@@ -718,7 +718,7 @@ void DrawManager::Update() {
 }
 
 void DrawManager::OnStartDrawing() {
-  Engine* engine = Engine::Current();
+  Engine* engine = this->engine();
   if (!engine || !cam) return;
   currentInkBlock = 0.0f;
   if (drawZoneUIController) drawZoneUIController->OnStartDrawing();
@@ -767,7 +767,7 @@ void DrawManager::OnDrawing() {
   Node* line = brushDrawingClone.get();
   if (!lr || !line) return;
   drawPos = GetCurrentDrawPos();
-  currentVibrationTimer += Time::unscaledDeltaTime;
+  currentVibrationTimer += Time::unscaledDeltaTime();
   const float d = glm::length(glm::vec2(drawPos.x - lastdrawPos.x, drawPos.y - lastdrawPos.y));
   if (d >= kMinPointDistance || lr->positionCount() == 0) {
     ++vertexCount;

@@ -15,8 +15,8 @@
 namespace ib {
 namespace {
 
-void WriteHero(nlohmann::json& out) {
-  Engine* engine = Engine::Current();
+void WriteHero(Engine& running, nlohmann::json& out) {
+  Engine* engine = &running;
   CharacterManager* cm = engine ? CharacterManager::get() : nullptr;
   StickmanDefender* sent = cm ? cm->currentGroundDefender.get() : nullptr;
   StickmanDefender* hero = sent ? sent : (cm ? cm->currentDefender.get() : nullptr);

@@ -29,7 +29,7 @@ IB_AT_STARTUP(RegisterRiggingManagerCalls) {
   RegisterMethod<RiggingManager>("HideRiggingTutorial", &RiggingManager::HideRiggingTutorial);
   ComponentRegistry::RegisterMethod("RiggingManager", "ShowRiggingTutorial", [](Component* c, const std::string& arg) {
     auto* rm = static_cast<RiggingManager*>(c);
-    Engine* e = Engine::Current();
+    Engine* e = rm->engine();
     rm->ShowRiggingTutorial(e ? e->FindNode(arg) : nullptr);
   });
 }
@@ -166,7 +166,7 @@ void RiggingManager::AddArmsColliders(Node* arm) {
 }
 
 BodyMarker* RiggingManager::CreateDragMarker(BodyPart part, Node* parent) {
-  Engine* engine = Engine::Current();
+  Engine* engine = this->engine();
   DrawManager* dm = drawManager ? drawManager.get() : DrawManager::get();
   if (!engine || !dm || dm->markerPrefab.empty()) {
     Log::Warning("(RiggingManager) no marker template to place");

@@ -15,8 +15,8 @@
 namespace ib {
 namespace {
 
-void WriteFlow(nlohmann::json& out) {
-  Engine* engine = Engine::Current();
+void WriteFlow(Engine& running, nlohmann::json& out) {
+  Engine* engine = &running;
   out["scene"] = engine ? engine->Scenes().activeSceneIndex() : -1;
 
   GameManager* gm = engine ? GameManager::get() : nullptr;

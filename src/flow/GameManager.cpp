@@ -87,7 +87,7 @@ void GameManager::Fields(FieldVisitor& v) {
 }
 
 void GameManager::Awake() {
-  originalTimeScale = Time::timeScale;
+  originalTimeScale = Time::timeScale();
   LoadLevel();
   levelChrono.emplace();
   levelChrono->Start();
@@ -98,9 +98,9 @@ void GameManager::Update() {
   if (Input::GetKeyDown(KeyCode::R)) RestartGame();
   if (Input::GetKeyDown(KeyCode::N)) GoToNextLevel(false);
   if (Input::GetKeyDown(KeyCode::B)) GoToPreviousLevel();
-  if (Input::GetKey(KeyCode::T)) Time::timeScale = acceleratedTimeScale;
-  if (Input::GetKey(KeyCode::Y)) Time::timeScale = slowTimescale;
-  if (Input::GetKeyUp(KeyCode::T) || Input::GetKeyUp(KeyCode::Y)) Time::timeScale = originalTimeScale;
+  if (Input::GetKey(KeyCode::T)) Time::SetTimeScale(acceleratedTimeScale);
+  if (Input::GetKey(KeyCode::Y)) Time::SetTimeScale(slowTimescale);
+  if (Input::GetKeyUp(KeyCode::T) || Input::GetKeyUp(KeyCode::Y)) Time::SetTimeScale(originalTimeScale);
 }
 
 void GameManager::ReadLevelList() {
@@ -108,7 +108,7 @@ void GameManager::ReadLevelList() {
   const std::string file = Application::contentPath + "/" + levelList;
   levels = LevelList::Read(file);
   // The layouts live beside the list; make sure the library knows them.
-  if (Engine* e = Engine::Current()) {
+  if (Engine* e = engine()) {
     bool missing = std::any_of(levels.begin(), levels.end(), [&](auto& l) { return !e->Templates().Has(l.name); });
     if (missing) {
       std::string folder = file.substr(0, file.find_last_of('/'));
@@ -147,7 +147,7 @@ void GameManager::LoadLevel() {
   }
 
   const TemplateRef& layout = levels[WrapIndex(currentRealLevelIndex, n)];
-  Engine* engine = Engine::Current();
+  Engine* engine = this->engine();
   Node* clone = engine ? engine->Templates().Instantiate(layout, levelParent.get()) : nullptr;
   currentLevel = clone ? clone->GetComponent<LevelView>() : nullptr;
   if (clone && !currentLevel) Log::Error("(GameManager) the layout " + layout.name + " has no LevelView");
@@ -316,7 +316,7 @@ void GameManager::GoToPreviousLevel() {
 }
 
 void GameManager::RestartGame() {
-  Engine* engine = Engine::Current();
+  Engine* engine = this->engine();
   const int active = engine ? engine->Scenes().activeSceneIndex() : -1;
   if (active < 0) {
     Log::Warning("(GameManager) no scene is loaded: nothing to reload");

@@ -54,7 +54,7 @@ void LevelView::StartLayout() {
   // Water volumes may sit anywhere in the scene, not only in the layout.
   waterColliders.clear();
   waterCollidersOriginalScale.clear();
-  if (Engine* e = Engine::Current()) {
+  if (Engine* e = engine()) {
     for (auto& root : e->Roots()) {
       root->ForEachNode([&](Node* n) {
         if (n->activeInHierarchy() && !n->IsDestroyed() && n->CompareTag(waterColliderTag)) {

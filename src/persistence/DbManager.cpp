@@ -256,7 +256,7 @@ void DbManager::PreloadTables() {
 }
 
 void DbManager::LoadScene(bool activeScene) {
-  Engine* e = Engine::Current();
+  Engine* e = engine();
   if (!e) {
     Log::Warning("No engine is running, so no scene is loaded after the database change");
     return;

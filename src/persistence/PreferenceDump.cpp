@@ -10,7 +10,7 @@
 namespace ib {
 
 IB_AT_STARTUP(RegisterPreferenceDump) {
-  RegisterDumpWriter([](nlohmann::json& out) {
+  RegisterDumpWriter([](Engine&, nlohmann::json& out) {
     nlohmann::json prefs = nlohmann::json::object();
     prefs["Current Fake Level"] = PlayerPrefs::GetInt("Current Fake Level", 1);
     prefs["Current Level"] = PlayerPrefs::GetInt("Current Level", 0);

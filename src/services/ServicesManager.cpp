@@ -24,15 +24,11 @@ void ServicesManager::Fields(FieldVisitor& v) {
   v.Field("onRemoteConfigFetched", onRemoteConfigFetched);
 }
 
-void ServicesManager::Initialize() {
-  Engine* engine = Engine::Current();
-  if (!engine) {
-    Log::Error("(ServicesManager) there is no engine to start the services in");
-    return;
-  }
-  ServicesManager* found = engine->FindObjectOfType<ServicesManager>(true);
+void ServicesManager::Initialize(Engine& engine) {
+  ServicesManager* found = engine.FindObjectOfType<ServicesManager>(true);
   if (!found) {
-    Node* clone = engine->Templates().Has(kTemplateName) ? engine->Templates().Instantiate(kTemplateName) : nullptr;
+    TemplateLibrary& templates = engine.Templates();
+    Node* clone = templates.Has(kTemplateName) ? templates.Instantiate(kTemplateName) : nullptr;
     if (clone) {
       clone->SetName(kTemplateName);
       found = clone->GetComponent<ServicesManager>();
@@ -42,7 +38,7 @@ void ServicesManager::Initialize() {
     }
     if (!found) {
       // Without it the game scene would never be reached: make a bare one.
-      Node* bare = engine->CreateNode(kTemplateName);
+      Node* bare = engine.CreateNode(kTemplateName);
       found = bare->AddComponent<ServicesManager>();
     }
   }
@@ -75,13 +71,13 @@ void ServicesManager::StartRemoteConfiguration() {
 }
 
 void ServicesManager::Start() {
-  Engine* engine = Engine::Current();
+  Engine* engine = this->engine();
   if (singleton_.get() != this || !engine || engine->Scenes().activeSceneIndex() != kStartUpScene) return;
   StartSequence(LoadingSequence());
 }
 
 Task ServicesManager::LoadingSequence() {
-  Engine* engine = Engine::Current();
+  Engine* engine = this->engine();
   SceneManager& scenes = engine->Scenes();
   // The database asks for the start-up scene again after an update or a reset, while that
   // scene is being built. That load goes first (a load started now would be overtaken by it and
@@ -98,7 +94,7 @@ Task ServicesManager::LoadingSequence() {
     Log::Info("Loading..." + GameAnalytics::FormatNumber(loadingOp->progress));
     if (barShown()) bar->SetProgress(loadingOp->progress);
     co_await NextFrame();
-    currentTime += Time::deltaTime;
+    currentTime += Time::deltaTime();
     if (currentTime >= maxEmergencyTime && loadingOp->progress < 0.1f) emergency = true;
   }
   if (barShown()) bar->SetProgress(1.0f);

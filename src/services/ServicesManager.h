@@ -32,7 +32,7 @@ class ServicesManager : public Component {
 
   // Finds the services node in the loaded scene, or clones it from its template, and keeps it
   // through scene loads. Run once, when the application starts.
-  static void Initialize();
+  static void Initialize(Engine& engine);
   // The services component (none before Initialize or the start-up scene made one).
   static ServicesManager* get() { return singleton_.get(); }
   // The settings asset (sendAnalyticsEvents, disableVorlundSDK).

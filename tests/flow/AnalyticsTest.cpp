@@ -26,7 +26,7 @@ class AnalyticsTest : public FlowTest {
 };
 
 TEST_F(AnalyticsTest, EachEventIsOneJsonLine) {
-  Time::realtimeSinceStartup = 12.5;
+  Time::SetRealtimeSinceStartup(12.5);
   Analytics::LevelStarted("Level_001_r0");
   Analytics::LevelPassed("Level_001_r0", 0);
   Analytics::LevelFailed("Level_002_r1", 3);
@@ -68,7 +68,7 @@ TEST_F(AnalyticsTest, WithoutADataFolderEventsStayInMemory) {
 TEST_F(AnalyticsTest, SnapshotListsThisRunsEvents) {
   Analytics::LevelStarted("Level_001_r0");
   nlohmann::json dump;
-  WriteDump(dump);
+  WriteDump(*engine, dump);
   ASSERT_EQ(dump["analytics"].size(), 1u);
   EXPECT_EQ(dump["analytics"][0]["op"], "LevelStarted");
   EXPECT_EQ(dump["analytics"][0]["name"], "Level_001_r0");

@@ -114,7 +114,7 @@ TEST_F(FlowContentTest, SnapshotTellsTheLevelStateAndStoredPrefs) {
   GameManager* gm = LoadGame();
   gm->EndGame(true);
   nlohmann::json dump;
-  WriteDump(dump);
+  WriteDump(*engine, dump);
   EXPECT_EQ(dump["scene"], 1);
   EXPECT_EQ(dump["gameState"], "Results");
   EXPECT_EQ(dump["gamePhase"], "DRAW_CHARACTER");
@@ -131,7 +131,7 @@ TEST_F(FlowContentTest, SnapshotTellsTheLevelStateAndStoredPrefs) {
   engine->Scenes().Register(0, [](Engine& e) { e.CreateNode("StartUp"); });
   engine->Scenes().LoadSceneNow(0);
   nlohmann::json startUp;
-  WriteDump(startUp);
+  WriteDump(*engine, startUp);
   EXPECT_EQ(startUp["scene"], 0);
   EXPECT_EQ(startUp["gameState"], "Menu");
   EXPECT_EQ(startUp["level"], nlohmann::json::parse(R"({"shown": 12, "slot": 2, "real": 12})"));

@@ -181,9 +181,9 @@ TEST_F(GameManagerTest, LossKeepsTheIndicesAndReplaysTheSameLayout) {
 TEST_F(GameManagerTest, SendingTheHeroPutsTheLevelInPlayUntilItEnds) {
   UseLayouts(3);
   GameManager* gm = LoadGame();
-  auto dumpedState = [] {
+  auto dumpedState = [this] {
     nlohmann::json dump;
-    WriteDump(dump);
+    WriteDump(*engine, dump);
     return dump["gameState"];
   };
   EXPECT_EQ(dumpedState(), "Menu");
@@ -288,13 +288,13 @@ TEST_F(GameManagerTest, ResultsComeAfterHalfASecondOfRealTimeEvenWhilePaused) {
   GameManager* gm = LoadGame();
   gm->EndGame(true);
   EXPECT_EQ(LogCount("FxManager.MakeFinalConfettiExplosion()"), 1);  // the confetti at once
-  Time::timeScale = 0.0f;
-  const double gameTime = Time::time;
+  Time::SetTimeScale(0.0f);
+  const double gameTime = Time::time();
   RunFrames(28);
   EXPECT_EQ(LogCount("UIManager.ShowResultsPanel(win)"), 0);
   RunFrames(4);
   EXPECT_EQ(LogCount("UIManager.ShowResultsPanel(win)"), 1);
-  EXPECT_EQ(Time::time, gameTime);
+  EXPECT_EQ(Time::time(), gameTime);
 }
 
 TEST_F(GameManagerTest, BossLootOpensAfterHalfASecondOfGameTime) {
@@ -302,10 +302,10 @@ TEST_F(GameManagerTest, BossLootOpensAfterHalfASecondOfGameTime) {
   GameManager* gm = LoadGame();
   gm->TriggerBossLoot();
   EXPECT_EQ(LogCount("EnemyController.KillAllEnemies()"), 1);
-  Time::timeScale = 0.0f;
+  Time::SetTimeScale(0.0f);
   RunFrames(120);
   EXPECT_EQ(LogCount("BossLootController.SetupAndShow()"), 0);
-  Time::timeScale = 0.5f;
+  Time::SetTimeScale(0.5f);
   RunFrames(58);
   EXPECT_EQ(LogCount("BossLootController.SetupAndShow()"), 0);
   RunFrames(4);
@@ -395,10 +395,10 @@ TEST_F(GameManagerTest, PlayTimeEventsOnlyForShortPhasesOfEarlyLevels) {
     LevelSlot s = ReplayWins(c.shown, 10);
     StoreIndices(c.shown, s.slot, s.real);
     GameManager* gm = LoadGame();
-    Time::realtimeSinceStartup = 1000.0;
+    Time::SetRealtimeSinceStartup(1000.0);
     gm->drawManager->chrono.emplace();
     gm->drawManager->chrono->Start();
-    Time::realtimeSinceStartup += c.seconds;
+    Time::SetRealtimeSinceStartup(Time::realtimeSinceStartup() + c.seconds);
     gm->EndGame(true);
     const std::string name = gm->LevelEventName();
     EXPECT_FALSE(gm->drawManager->chrono->IsRunning());
@@ -419,9 +419,9 @@ TEST_F(GameManagerTest, TotalLevelTimeOnlyBelowTwoHundredSeconds) {
     SCOPED_TRACE(seconds);
     Analytics::ClearEvents();
     PlayerPrefs::DeleteAll();
-    Time::realtimeSinceStartup = 1000.0;
+    Time::SetRealtimeSinceStartup(1000.0);
     GameManager* gm = LoadGame();
-    Time::realtimeSinceStartup += seconds;
+    Time::SetRealtimeSinceStartup(Time::realtimeSinceStartup() + seconds);
     gm->GoToNextLevel(false);
     auto names = EventNames("CustomEvent");
     if (seconds < 200.0) {
@@ -442,7 +442,7 @@ TEST_F(GameManagerTest, SwitchedOffAnalyticsWriteTheLevelEventsToTheLog) {
   gm->drawManager->chrono.emplace();
   gm->drawManager->chrono->Start();
   gm->EndGame(true);
-  Time::realtimeSinceStartup += 20.0;
+  Time::SetRealtimeSinceStartup(Time::realtimeSinceStartup() + 20.0);
   gm->GoToNextLevel(false);
   EXPECT_TRUE(log.Has("<b>[Vimba Events] </b>Completed: Level_007_r6"));
   EXPECT_TRUE(log.Has("<b>[Vimba Events] </b>TotalLevelTime:Level_007_r6 ", true));
@@ -536,13 +536,13 @@ TEST_F(GameManagerTest, EditorKeysWorkOnlyInTheEditor) {
   press(KeyCode::N, false);
   EXPECT_EQ(gm->currentFakeLevelIndex, 2);
   press(KeyCode::T, true);
-  EXPECT_FLOAT_EQ(Time::timeScale, 4.0f);
+  EXPECT_FLOAT_EQ(Time::timeScale(), 4.0f);
   press(KeyCode::T, false);
-  EXPECT_FLOAT_EQ(Time::timeScale, 1.0f);
+  EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f);
   press(KeyCode::Y, true);
-  EXPECT_FLOAT_EQ(Time::timeScale, 0.25f);
+  EXPECT_FLOAT_EQ(Time::timeScale(), 0.25f);
   press(KeyCode::Y, false);
-  EXPECT_FLOAT_EQ(Time::timeScale, 1.0f);
+  EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f);
   press(KeyCode::B, true);
   press(KeyCode::B, false);
   EXPECT_EQ(gm->currentFakeLevelIndex, 1);

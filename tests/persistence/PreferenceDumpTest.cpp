@@ -16,8 +16,9 @@ TEST(PreferenceDumpTest, TheSnapshotShowsStoredKeysAndTheLevelKeysAsTheGameReads
   ASSERT_TRUE(PlayerPrefs::Open(dir.path()));
   PlayerPrefs::SetInt("Coins", 45);
   PlayerPrefs::SetString("IsFirstSession", "NO");
+  Engine engine;
   nlohmann::json snapshot = nlohmann::json::object();
-  WriteDump(snapshot);
+  WriteDump(engine, snapshot);
   PlayerPrefs::Close();
   const auto& prefs = snapshot["prefs"];
   EXPECT_EQ(prefs["Coins"], 45);

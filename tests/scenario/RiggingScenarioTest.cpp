@@ -60,7 +60,7 @@ TEST_F(RiggingScenario, ScriptedStickFigureIsRiggedAndSentOnLevelTwo) {
   RunFrames(330);
   ASSERT_FALSE(InputScriptPlayer::Failed()) << InputScriptPlayer::FailureMessage();
   nlohmann::json dump;
-  WriteDump(dump);
+  WriteDump(*engine, dump);
   const nlohmann::json& hero = dump["hero"];
   EXPECT_EQ(hero["sent"], true);
   EXPECT_EQ(hero["health"], 10.0);
@@ -480,7 +480,7 @@ TEST_F(RiggingScenario, AKeptHeroIsOfferedOnTheNextLevel) {
   EXPECT_EQ(characters()->currentGroundDefender.get(), hero);
   EXPECT_EQ(hero->node()->GetComponentsInChildren<MonsterBodyPart>().size(), parts);
   nlohmann::json dump;
-  WriteDump(dump);
+  WriteDump(*engine, dump);
   EXPECT_EQ(dump["hero"]["sent"], true);
   EXPECT_EQ(dump["hero"]["parts"].size(), parts);
 }

@@ -40,7 +40,7 @@ class ShippedStartUpTest : public EngineTest {
 
 TEST_F(ShippedStartUpTest, StartUpSceneLoadsTheGameScene) {
   ASSERT_TRUE(engine->Scenes().LoadSceneNow(0)) << engine->Scenes().lastErrors().front();
-  ServicesManager::Initialize();
+  ServicesManager::Initialize(*engine);
   ServicesManager* services = ServicesManager::get();
   ASSERT_NE(services, nullptr);
   EXPECT_TRUE(services->adsManager);
@@ -92,7 +92,7 @@ TEST_P(OldWorkingCopyStartUpTest, TheSameRunReachesTheGameScene) {
   if (c.shippedMissing) Application::shippedDatabasePath = dir.File("missing.bytes");
 
   engine->Scenes().LoadSceneNow(0);
-  ServicesManager::Initialize();
+  ServicesManager::Initialize(*engine);
   RunFrames(30);
   EXPECT_EQ(engine->Scenes().activeSceneIndex(), 1);
   EXPECT_NE(GameManager::get(), nullptr);

@@ -33,7 +33,7 @@ class StartUpTest : public EngineTest {
       engine->Templates().Add("ServicesManager", std::move(services));
     }
     engine->Scenes().LoadSceneNow(0);
-    ServicesManager::Initialize();
+    ServicesManager::Initialize(*engine);
     return ServicesManager::get();
   }
   // Replaces the scene load with one whose progress the test sets.
@@ -143,7 +143,7 @@ TEST_F(StartUpTest, MissingTemplateStillReachesTheGameScene) {
 
 TEST_F(StartUpTest, OutsideTheStartUpSceneTheFirstFrameLoadsNothing) {
   engine->Scenes().LoadSceneNow(1);
-  ServicesManager::Initialize();
+  ServicesManager::Initialize(*engine);
   RunFrames(3);
   EXPECT_FALSE(log.Has("Starting the Async Loading"));
   EXPECT_EQ(engine->Scenes().loadCount(), 1);

@@ -10,12 +10,13 @@
 namespace ib::test {
 
 EngineTest::EngineTest() {
-  Time::Reset();
   Random::Seed(1);
   Log::SetQuiet(true);
   Application::quitRequested = false;
   ContentFailure::Reset();
   engine = std::make_unique<Engine>();
+  // An engine left over from an earlier test would keep this one from running.
+  if (Engine::Running() != engine.get()) ADD_FAILURE() << "another engine is still running";
 }
 
 EngineTest::~EngineTest() { engine.reset(); }
@@ -25,9 +26,9 @@ void EngineTest::RunFrames(int frames, float dt) {
 }
 
 void EngineTest::RunSeconds(float seconds, float dt) {
-  double until = Time::time + seconds;
+  double until = engine->clock().time + seconds;
   int guard = 0;
-  while (Time::time + 1e-6 < until && guard++ < 1000000) engine->Frame(dt);
+  while (engine->clock().time + 1e-6 < until && guard++ < 1000000) engine->Frame(dt);
 }
 
 TempDir::TempDir() {

@@ -1,5 +1,6 @@
 #pragma once
-// A fresh engine for each test, with the log captured and helpers to run frames.
+// A fresh engine for each test (the running one while the test lasts), with the log captured
+// and helpers to run frames.
 
 #include <filesystem>
 #include <memory>

@@ -98,7 +98,7 @@ class SandboxCrateDropper : public Component {
     for (int i = 0; i < 5; ++i) Drop(glm::vec3(-3.0f + i * 1.5f, 3.0f + i * 1.3f, 1.0f + (i % 2) * 1.5f));
   }
   void Update() override {
-    timer_ += Time::deltaTime;
+    timer_ += Time::deltaTime();
     if (timer_ < interval) return;
     timer_ = 0.0f;
     Drop({Random::Range(-3.5f, 3.5f), 9.0f, Random::Range(-0.5f, 4.0f)});
@@ -106,7 +106,7 @@ class SandboxCrateDropper : public Component {
 
  private:
   void Drop(const glm::vec3& at) {
-    Engine* e = Engine::Current();
+    Engine* e = engine();
     float size = 0.7f + 0.15f * static_cast<float>(count_ % 3);
     Node* crate =
         MakeShape(*e, "Crate " + std::to_string(count_), "Cube", "Lit", PaletteColour(count_), node());
@@ -150,7 +150,7 @@ class SandboxInk : public Component {
   void ToggleDrawMode() {
     drawMode = !drawMode;
     // The joystick steps aside (hidden) while the finger draws.
-    if (!stick_) stick_ = Engine::Current()->FindObjectOfType<TouchJoystick>();
+    if (!stick_) stick_ = engine()->FindObjectOfType<TouchJoystick>();
     if (stick_) stick_->node()->SetActive(!drawMode);
   }
 
@@ -190,11 +190,11 @@ class SandboxInk : public Component {
       if (t.fingerId != 0) continue;
       if (t.phase == TouchPhase::Began) {
         tapStart_ = t.position;
-        tapTime_ = Time::time;
+        tapTime_ = Time::time();
         tapOnWorld_ = OverWorld(0);
         freeFinger_ = (drawMode && tapOnWorld_) || !OverAnyWidget(0);
       } else if (t.phase == TouchPhase::Ended) {
-        bool quick = Time::time - tapTime_ < 0.3 && glm::distance(t.position, tapStart_) < 24.0f;
+        bool quick = Time::time() - tapTime_ < 0.3 && glm::distance(t.position, tapStart_) < 24.0f;
         if (quick && tapOnWorld_) Burst(t.position);
         freeFinger_ = false;
       }
@@ -212,14 +212,14 @@ class SandboxInk : public Component {
     const PointerEventData* d = es ? es->Pointer(pointer) : nullptr;
     Node* hit = d ? d->pointerCurrentRaycast.get() : nullptr;
     if (!hit) return true;
-    Node* steer = Engine::Current()->FindNode("SandboxCanvas/SteerArea");
+    Node* steer = engine()->FindNode("SandboxCanvas/SteerArea");
     return steer && (hit == steer || hit->IsChildOf(steer));
   }
 
   void Burst(glm::vec2 screen) {
     glm::vec3 at;
     if (!GroundPoint(cam.get(), screen, at)) return;
-    Node* fx = Engine::Current()->CreateNode("Confetti");
+    Node* fx = engine()->CreateNode("Confetti");
     fx->SetPosition(at + glm::vec3(0, 0.1f, 0));
     auto* ps = fx->AddComponent<ParticleSystem>();
     ps->shape = EmitterShape::CONE;
@@ -264,7 +264,7 @@ class SandboxInk : public Component {
   void Begin(glm::vec2 screen) {
     drawing_ = true;
     colour_ = PaletteColour(strokeCount_ + 2);
-    preview_ = Engine::Current()->CreateNode("Stroke Preview");
+    preview_ = engine()->CreateNode("Stroke Preview");
     auto* line = preview_->AddComponent<LineRenderer>();
     line->useWorldSpace = true;
     line->SetWidth(kStrokeRadius * 2.0f, kStrokeRadius * 2.0f);
@@ -284,7 +284,7 @@ class SandboxInk : public Component {
     drawing_ = false;
     auto* line = preview_ ? preview_->GetComponent<LineRenderer>() : nullptr;
     // A tap is confetti, not a dot of ink.
-    bool tap = Time::time - tapTime_ < 0.3 && line && line->positions.size() < 3;
+    bool tap = Time::time() - tapTime_ < 0.3 && line && line->positions.size() < 3;
     if (line && !line->positions.empty() && !tap) MakeTube(line->positions);
     if (preview_) Destroy(preview_.get());
     preview_ = nullptr;
@@ -294,7 +294,7 @@ class SandboxInk : public Component {
     glm::vec3 centre(0.0f);
     for (auto& p : worldPoints) centre += p;
     centre /= static_cast<float>(worldPoints.size());
-    Node* n = Engine::Current()->CreateNode("Ink Stroke " + std::to_string(strokeCount_));
+    Node* n = engine()->CreateNode("Ink Stroke " + std::to_string(strokeCount_));
     n->SetPosition(centre);
     auto* tube = n->AddComponent<TubeMesh>();
     tube->MarkDynamic();

@@ -57,7 +57,7 @@ class SandboxFillingBar : public Component {
     v.Field("fillSeconds", fillSeconds);
   }
   void Update() override {
-    elapsed_ += Time::deltaTime;
+    elapsed_ += Time::deltaTime();
     float k = fillSeconds > 0 ? std::fmod(elapsed_, fillSeconds) / fillSeconds : 1.0f;
     if (fill) fill->SetFillAmount(k);
     if (label) label->text = std::to_string(static_cast<int>(k * 100.0f)) + "%";
@@ -163,9 +163,9 @@ class SandboxSteering : public Component {
     glm::vec2 v = stick->value();
     if (v == glm::vec2(0.0f)) return;
     glm::vec3 dir(v.x, 0.0f, v.y);
-    glm::vec3 next = node()->Position() + dir * speed * Time::fixedDeltaTime;
+    glm::vec3 next = node()->Position() + dir * speed * Time::fixedDeltaTime();
     glm::quat facing = glm::quatLookAtLH(-glm::normalize(dir), glm::vec3(0, 1, 0));
-    glm::quat turned = glm::slerp(node()->Rotation(), facing, std::min(1.0f, 10.0f * Time::fixedDeltaTime));
+    glm::quat turned = glm::slerp(node()->Rotation(), facing, std::min(1.0f, 10.0f * Time::fixedDeltaTime()));
     if (auto* rb = node()->GetComponent<Rigidbody>()) {
       rb->MovePosition(next);
       rb->MoveRotation(turned);

@@ -87,7 +87,7 @@ void Animator::Fields(FieldVisitor& v) {
 
 void Animator::Awake() { Rebuild(); }
 
-void Animator::Update() { Advance(Time::deltaTime); }
+void Animator::Update() { Advance(Time::deltaTime()); }
 
 void Animator::OnDestroy() {
   handlers_.clear();

@@ -7,17 +7,19 @@ namespace ib {
 
 Component::~Component() {
   if (sequences_ > 0) {
-    if (auto* s = SequenceScheduler::Current()) s->StopAll(this);
+    if (Engine* e = engine()) e->Sequences().StopAll(this);
   }
 }
+
+Engine* Component::engine() const { return node_ ? node_->engine() : nullptr; }
 
 void Component::Fields(FieldVisitor& v) { v.Field("enabled", enabled_); }
 
 void Component::SetEnabled(bool on) {
   if (on == enabled_) return;
   enabled_ = on;
-  Engine* e = Engine::Current();
-  if (!e || !node_ || !node_->activeInHierarchy()) return;
+  Engine* e = engine();
+  if (!e || !node_->activeInHierarchy()) return;
   if (on) {
     e->ActivateComponent(this);
   } else {
@@ -31,19 +33,19 @@ bool Component::isActiveAndEnabled() const {
 
 SequenceHandle Component::StartSequence(Task task) {
   if (!node_ || !node_->activeInHierarchy() || destroyed_) return {};
-  Engine* e = Engine::Current();
+  Engine* e = engine();
   if (!e) return {};
   return e->Sequences().Start(this, std::move(task));
 }
 
 void Component::StopSequence(SequenceHandle& handle) {
   if (!handle.valid()) return;
-  if (Engine* e = Engine::Current()) e->Sequences().Stop(handle.id);
+  if (Engine* e = engine()) e->Sequences().Stop(handle.id);
   handle = {};
 }
 
 void Component::StopAllSequences() {
-  if (Engine* e = Engine::Current()) e->Sequences().StopAll(this);
+  if (Engine* e = engine()) e->Sequences().StopAll(this);
 }
 
 }  // namespace ib

@@ -9,6 +9,7 @@
 
 namespace ib {
 
+class Engine;
 class Node;
 class Collision;
 class Collider;
@@ -45,6 +46,8 @@ class Component : public Object {
   virtual void OnApplicationPause(bool paused) { (void)paused; }
 
   Node* node() const { return node_; }
+  // The engine whose scene holds the component's node; null outside every scene.
+  Engine* engine() const;
   bool enabled() const { return enabled_; }
   // Switches the component on or off (OnEnable/OnDisable when its node is active).
   void SetEnabled(bool on);

@@ -5,18 +5,25 @@
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/TemplateLibrary.h"
-#include "platform/core/Time.h"
 
 namespace ib {
 namespace {
-Engine* g_engine = nullptr;
+Engine* g_running = nullptr;
 }
 
 Engine::Engine()
-    : scenes_(std::make_unique<SceneManager>(*this)), templates_(std::make_unique<TemplateLibrary>()) {
-  previous_ = g_engine;
-  g_engine = this;
-  SequenceScheduler::SetCurrent(&sequences_);
+    : root_(std::make_unique<Node>("Scene Root")),
+      sequences_(clock_),
+      scenes_(std::make_unique<SceneManager>(*this)),
+      templates_(std::make_unique<TemplateLibrary>(*this)) {
+  // The root holds the scene roots; it is always active and never moves.
+  root_->engine_ = this;
+  root_->activeInHierarchy_ = true;
+  if (g_running) {
+    Log::Error("An engine is already running: the new one does not run (destroy the old one first)");
+  } else {
+    g_running = this;
+  }
 }
 
 Engine::~Engine() {
@@ -24,16 +31,21 @@ Engine::~Engine() {
   sequences_.Clear();
   systems_.clear();
   templates_.reset();
-  if (g_engine == this) {
-    g_engine = previous_;
-    SequenceScheduler::SetCurrent(previous_ ? &previous_->sequences_ : nullptr);
-  }
+  if (g_running == this) g_running = nullptr;
 }
 
-Engine* Engine::Current() { return g_engine; }
+Engine* Engine::Running() { return g_running; }
 
 void Destroy(Object* object, float delay) {
-  if (Engine* e = Engine::Current()) e->Destroy(object, delay);
+  Engine* e = nullptr;
+  if (auto* n = dynamic_cast<Node*>(object)) {
+    e = n->engine();
+  } else if (auto* c = dynamic_cast<Component*>(object)) {
+    e = c->engine();
+  }
+  // Outside every scene (a template's part) the running engine takes it.
+  if (!e) e = Engine::Running();
+  if (e) e->Destroy(object, delay);
 }
 
 Node* Engine::CreateNode(std::string name, Node* parent) {
@@ -42,18 +54,13 @@ Node* Engine::CreateNode(std::string name, Node* parent) {
 }
 
 Node* Engine::AddToScene(std::unique_ptr<Node> node, Node* parent) {
-  if (parent) return parent->AdoptChild(std::move(node));
-  Node* raw = node.get();
-  roots_.push_back(std::move(node));
-  raw->MarkDirty();
-  raw->SetInScene(true);
-  return raw;
+  return (parent ? parent : root_.get())->AdoptChild(std::move(node));
 }
 
 Node* Engine::FindNode(std::string_view path) const {
   std::size_t slash = path.find('/');
   std::string_view first = path.substr(0, slash);
-  for (auto& r : roots_) {
+  for (auto& r : Roots()) {
     if (r->name() == first) {
       if (slash == std::string_view::npos) return r.get();
       if (Node* n = r->Find(path.substr(slash + 1))) return n;
@@ -62,24 +69,15 @@ Node* Engine::FindNode(std::string_view path) const {
   return nullptr;
 }
 
-std::unique_ptr<Node> Engine::Unlink(Node* n) {
-  if (n->parent_) return n->Detach();
-  auto it = std::find_if(roots_.begin(), roots_.end(), [&](auto& p) { return p.get() == n; });
-  if (it == roots_.end()) return nullptr;
-  auto self = std::move(*it);
-  roots_.erase(it);
-  return self;
-}
-
 void Engine::Destroy(Object* object, float delay) {
   if (!object) return;
   if (delay > 0.0f) {
-    delayed_.push_back({object->Life(), Time::time + delay});
+    delayed_.push_back({object->Life(), clock_.time + delay});
     return;
   }
   if (auto* n = dynamic_cast<Node*>(object)) {
     if (n->destroyed_) return;
-    if (!n->inScene_ && !n->parent_) {
+    if (!n->engine_ && !n->parent_) {
       // A loose tree (not in the scene) has no lifecycle to run.
       DestroyImmediate(n);
       return;
@@ -115,11 +113,7 @@ void Engine::DestroyImmediate(Object* object) {
   if (!object) return;
   if (auto* n = dynamic_cast<Node*>(object)) {
     TearDown(n);
-    if (n->parent_) {
-      n->Detach();  // the returned owner deletes it
-    } else {
-      Unlink(n);
-    }
+    n->Detach();  // the returned owner deletes it; a loose tree's root stays with its holder
   } else if (auto* c = dynamic_cast<Component*>(object)) {
     c->destroyed_ = true;
     TearDownComponent(c);
@@ -145,7 +139,7 @@ void Engine::ProcessDestroyQueue() {
     std::vector<std::shared_ptr<ObjectLife>> due;
     for (auto& d : delayed_) {
       if (!d.life->object) continue;
-      if (Time::time >= d.at) {
+      if (clock_.time >= d.at) {
         due.push_back(d.life);
       } else {
         keep.push_back(d);
@@ -223,33 +217,17 @@ void Engine::ForLive(F&& f) {
 }
 
 void Engine::Frame(float realDeltaTime) {
-  Time::unscaledDeltaTime = realDeltaTime;
-  Time::realtimeSinceStartup += realDeltaTime;
-  float dt = std::min(realDeltaTime, maximumDeltaTime) * Time::timeScale;
-  Time::deltaTime = dt;
-  Time::time += dt;
-  Time::frameCount++;
+  clock_.BeginFrame(realDeltaTime);
 
   for (auto& s : systems_) s->OnInput();
 
   RunStarts();
-  fixedAccumulator_ += dt;
-  int steps = 0;
-  const int maxSteps = std::max(1, static_cast<int>(maximumDeltaTime / Time::fixedDeltaTime) + 1);
-  while (fixedAccumulator_ + 1e-9 >= Time::fixedDeltaTime && Time::fixedDeltaTime > 0 && steps < maxSteps) {
-    fixedAccumulator_ -= Time::fixedDeltaTime;
-    Time::fixedTime += Time::fixedDeltaTime;
-    Time::inFixedStep = true;
-    Time::deltaTime = Time::fixedDeltaTime;
+  while (clock_.BeginFixedStep()) {
     ForLive([](Component* c) { c->FixedUpdate(); });
-    for (auto& s : systems_) s->OnFixedStep(Time::fixedDeltaTime);
+    for (auto& s : systems_) s->OnFixedStep(clock_.fixedDeltaTime);
     sequences_.TickFixed();
-    Time::inFixedStep = false;
-    ++steps;
-    ++fixedSteps_;
+    clock_.EndFixedStep();
   }
-  if (steps == maxSteps) fixedAccumulator_ = std::min<double>(fixedAccumulator_, Time::fixedDeltaTime);
-  Time::deltaTime = dt;
 
   RunStarts();
   ForLive([](Component* c) { c->Update(); });
@@ -282,7 +260,7 @@ void Engine::SetApplicationPaused(bool paused) {
 void Engine::UnloadSceneNodes() {
   for (auto& s : systems_) s->OnSceneUnloading();
   std::vector<Node*> doomed;
-  for (auto& r : roots_) {
+  for (auto& r : Roots()) {
     if (!r->dontDestroyOnLoad) doomed.push_back(r.get());
   }
   for (Node* n : doomed) DestroyImmediate(n);
@@ -290,7 +268,7 @@ void Engine::UnloadSceneNodes() {
 }
 
 void Engine::Clear() {
-  while (!roots_.empty()) DestroyImmediate(roots_.back().get());
+  while (!Roots().empty()) DestroyImmediate(Roots().back().get());
   destroyQueue_.clear();
   delayed_.clear();
   pendingStart_.clear();

@@ -1,10 +1,29 @@
 #pragma once
-// The engine: the scene's root nodes, the frame loop, the systems (physics, tweens, render,
-// input) and the end-of-frame destruction.
+// The engine: one scene tree, its clock, the frame loop, the systems (physics, nav, tweens,
+// input, render, ui) and the end-of-frame destruction.
 //
-// One frame, in this order: input, fixed ticks (an accumulator of scaled game time; each step
-// runs FixedUpdate, then the systems' physics step and its contact events), Update, timed
-// sequences, tweens, LateUpdate, render, end-of-frame destruction, then a pending scene load.
+//   Engine engine;                       // runs: Engine::Running() is this one until it goes
+//   InstallPlugins(engine, options);     // the systems, each told its engine
+//   Node* hud = engine.CreateNode("Canvas");
+//   engine.Frame(1.0f / 60.0f);
+//
+// The scene tree has one root, the engine's own node; the scene roots are its children.
+// Paths start at the scene roots ("Canvas/DrawZone") and a scene root reports no parent, so
+// its placement is in world space. A node knows the engine whose scene holds it
+// (Node::engine, Component::engine): set when it enters the scene, null for a template or a
+// clone not placed yet.
+//
+// One frame, in this order: the clock moves (see Clock.h), input, Start of components woken
+// since the last frame, fixed ticks (each step runs FixedUpdate, then the systems' physics
+// step and its contact events, then the sequences waiting for it), Update, timed sequences,
+// tweens, LateUpdate, render, end-of-frame destruction, a pending scene load, then the systems'
+// end of frame.
+//
+// Which engine runs: the one made while no other ran, until it is destroyed; destroying it
+// leaves none running (never a dead one). Making a second engine while one runs is an error:
+// it is logged and the new engine does not run (its frames advance its own clock only). The
+// running engine is what the facades read that have nothing else to go by: Time, singletons'
+// get(), Destroy of an object in no scene, the systems' Current().
 
 #include <functional>
 #include <memory>
@@ -13,18 +32,23 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/core/Clock.h"
 #include "platform/core/Node.h"
 #include "platform/core/Sequence.h"
 
 namespace ib {
 
+class Engine;
 class SceneManager;
 class TemplateLibrary;
 
-// A part of the platform that takes its turn in the frame.
+// A part of the platform that takes its turns in the frame. It reads its engine (the one it was
+// added to) for the clock and the scene, never the running one.
 class EngineSystem {
  public:
   virtual ~EngineSystem() = default;
+  // The engine the system was added to; null before AddSystem.
+  Engine* engine() const { return engine_; }
   virtual void OnInput() {}
   // After every component's FixedUpdate, once per fixed step.
   virtual void OnFixedStep(float dt) { (void)dt; }
@@ -37,6 +61,10 @@ class EngineSystem {
   virtual void OnSceneUnloading() {}
   // After a new scene was built.
   virtual void OnSceneLoaded(int index) { (void)index; }
+
+ private:
+  friend class Engine;
+  Engine* engine_ = nullptr;
 };
 
 class Engine {
@@ -46,16 +74,18 @@ class Engine {
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
-  // The running engine (the last one made); null when there is none.
-  static Engine* Current();
+  // The running engine; null when none runs.
+  static Engine* Running();
 
   // Nodes.
   // Makes a node at the scene root (or under parent).
   Node* CreateNode(std::string name, Node* parent = nullptr);
   // Puts a node tree made elsewhere (a clone) at the scene root or under parent; it wakes up.
   Node* AddToScene(std::unique_ptr<Node> node, Node* parent = nullptr);
-  const std::vector<std::unique_ptr<Node>>& Roots() const { return roots_; }
-  // The node at a path from the scene root ("Canvas/DrawZone").
+  // The scene roots: the children of the engine's root node, in order.
+  const std::vector<std::unique_ptr<Node>>& Roots() const { return root_->Children(); }
+  // The node at a path from the scene roots ("Canvas/DrawZone"); each root of the first
+  // name is searched in turn.
   Node* FindNode(std::string_view path) const;
   // Marks an object for destruction at the end of the frame (or after a delay of game time).
   void Destroy(Object* object, float delay = 0.0f);
@@ -64,7 +94,7 @@ class Engine {
 
   template <class T>
   T* FindObjectOfType(bool includeInactive = true) const {
-    for (auto& r : roots_) {
+    for (auto& r : Roots()) {
       if (T* t = r->GetComponentInChildren<T>(includeInactive)) return t;
     }
     return nullptr;
@@ -72,7 +102,7 @@ class Engine {
   template <class T>
   std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
     std::vector<T*> out;
-    for (auto& r : roots_) {
+    for (auto& r : Roots()) {
       auto v = r->GetComponentsInChildren<T>(includeInactive);
       out.insert(out.end(), v.begin(), v.end());
     }
@@ -82,14 +112,18 @@ class Engine {
   // The frame.
   // Runs one frame that took this many real seconds.
   void Frame(float realDeltaTime);
-  // Real seconds longer than this count as this much (a stall does not jump the game).
-  float maximumDeltaTime = 1.0f / 3.0f;
-  long long fixedStepCount() const { return fixedSteps_; }
+  // This engine's time, which only its own frames advance. timeScale, fixedDeltaTime and
+  // maximumDeltaTime are settings; the rest is read-only for everyone but the frame.
+  const Clock& clock() const { return clock_; }
+  Clock& clock() { return clock_; }
+  long long fixedStepCount() const { return clock_.fixedStepCount; }
 
   // Systems.
+  // Adds a system, which takes its turns from the next frame on.
   template <class T>
   T* AddSystem(std::unique_ptr<T> system) {
     T* raw = system.get();
+    static_cast<EngineSystem*>(raw)->engine_ = this;
     systemIndex_[std::type_index(typeid(T))] = raw;
     systems_.push_back(std::move(system));
     return raw;
@@ -99,6 +133,7 @@ class Engine {
     auto it = systemIndex_.find(std::type_index(typeid(T)));
     return it == systemIndex_.end() ? nullptr : static_cast<T*>(it->second);
   }
+  const std::vector<std::unique_ptr<EngineSystem>>& Systems() const { return systems_; }
 
   SequenceScheduler& Sequences() { return sequences_; }
   SceneManager& Scenes() { return *scenes_; }
@@ -108,28 +143,30 @@ class Engine {
   void SetApplicationPaused(bool paused);
   bool applicationPaused() const { return paused_; }
 
-  // Lifecycle plumbing used by nodes and components.
+ private:
+  // The lifecycle plumbing: nodes and components report activity changes, the scene manager
+  // clears the scene for a load.
+  friend class Node;
+  friend class Component;
+  friend class SceneManager;
   void ActivateComponent(Component* c);
   void DeactivateComponent(Component* c);
   void OnNodeActivated(Node* n);
   void OnNodeDeactivated(Node* n);
-
-  // Tears down every scene node that does not survive loads (scene manager).
+  // Tears down every scene node that does not survive loads.
   void UnloadSceneNodes();
   // Tears down every node (shutdown).
   void Clear();
 
- private:
-  friend class Node;
   void RunStarts();
   template <class F>
   void ForLive(F&& f);
   void ProcessDestroyQueue();
   void TearDown(Node* n);
   void TearDownComponent(Component* c);
-  std::unique_ptr<Node> Unlink(Node* n);
 
-  std::vector<std::unique_ptr<Node>> roots_;
+  Clock clock_;
+  std::unique_ptr<Node> root_;
   std::vector<Component*> live_;
   std::vector<std::shared_ptr<ObjectLife>> pendingStart_;
   std::vector<std::shared_ptr<ObjectLife>> destroyQueue_;
@@ -143,16 +180,11 @@ class Engine {
   SequenceScheduler sequences_;
   std::unique_ptr<SceneManager> scenes_;
   std::unique_ptr<TemplateLibrary> templates_;
-  double fixedAccumulator_ = 0.0;
-  long long fixedSteps_ = 0;
   bool paused_ = false;
-  Engine* previous_ = nullptr;
-
- public:
-  const std::vector<std::unique_ptr<EngineSystem>>& Systems() const { return systems_; }
 };
 
-// Marks a node or component for destruction at the end of the frame.
+// Marks a node or component for destruction at the end of the frame, by the engine whose scene
+// holds it (the running engine for one in no scene).
 void Destroy(Object* object, float delay = 0.0f);
 
 }  // namespace ib

@@ -31,16 +31,25 @@ Node* Node::AddChild(std::string name) {
 
 Node* Node::AdoptChild(std::unique_ptr<Node> child) {
   Node* raw = child.get();
-  raw->parent_ = this;
+  // The scene roots report no parent: their placement is in world space.
+  raw->parent_ = IsSceneRoot() ? nullptr : this;
   children_.push_back(std::move(child));
   raw->MarkDirty();
-  raw->SetInScene(inScene_);
+  raw->SetEngine(engine_);
   return raw;
 }
 
+bool Node::IsSceneRoot() const { return engine_ && engine_->root_.get() == this; }
+
+Node* Node::Owner() const {
+  if (parent_) return parent_;
+  return engine_ && !IsSceneRoot() ? engine_->root_.get() : nullptr;
+}
+
 std::unique_ptr<Node> Node::Detach() {
-  if (!parent_) return nullptr;
-  auto& sib = parent_->children_;
+  Node* owner = Owner();
+  if (!owner) return nullptr;
+  auto& sib = owner->children_;
   auto it = std::find_if(sib.begin(), sib.end(), [&](auto& p) { return p.get() == this; });
   if (it == sib.end()) return nullptr;
   std::unique_ptr<Node> self = std::move(*it);
@@ -51,26 +60,23 @@ std::unique_ptr<Node> Node::Detach() {
 
 void Node::SetParent(Node* parent, bool worldPositionStays) {
   if (parent == parent_ || parent == this || (parent && parent->IsChildOf(this))) return;
+  // Null moves it to the root of the scene it is in.
+  Node* owner = parent ? parent : (engine_ ? engine_->root_.get() : nullptr);
+  if (!owner) {
+    Log::Error("Cannot move node " + name_ + " to the scene root: it is in no scene");
+    return;
+  }
   glm::vec3 wp = Position();
   glm::quat wr = Rotation();
   glm::vec3 ws = LossyScale();
-  Engine* engine = Engine::Current();
-  std::unique_ptr<Node> self;
-  if (parent_) {
-    self = Detach();
-  } else if (engine) {
-    self = engine->Unlink(this);
-  }
+  std::unique_ptr<Node> self = Detach();
   if (!self) {
     Log::Error("Cannot move node " + name_ + ": it has no owner");
     return;
   }
-  if (parent) {
-    parent_ = parent;
-    parent->children_.push_back(std::move(self));
-  } else if (engine) {
-    engine->roots_.push_back(std::move(self));
-  }
+  owner->children_.push_back(std::move(self));
+  parent_ = parent;
+  Engine* engine = owner->engine_;
   MarkDirty();
   if (worldPositionStays) {
     SetPosition(wp);
@@ -79,9 +85,8 @@ void Node::SetParent(Node* parent, bool worldPositionStays) {
     SetLocalScale({ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
                    ps.z != 0 ? ws.z / ps.z : ws.z});
   }
-  bool nowInScene = parent ? parent->inScene_ : true;
-  if (nowInScene != inScene_) {
-    SetInScene(nowInScene);
+  if (engine != engine_) {
+    SetEngine(engine);
   } else {
     RefreshActive(parent ? parent->activeInHierarchy_ : true);
   }
@@ -163,15 +168,14 @@ void Node::SetActive(bool active) {
 }
 
 void Node::RefreshActive(bool parentActive) {
-  bool now = inScene_ && parentActive && activeSelf_ && !destroyed_;
-  Engine* engine = Engine::Current();
+  bool now = engine_ && parentActive && activeSelf_ && !destroyed_;
   if (now != activeInHierarchy_) {
     activeInHierarchy_ = now;
-    if (engine) {
+    if (engine_) {
       if (now) {
-        engine->OnNodeActivated(this);
+        engine_->OnNodeActivated(this);
       } else {
-        engine->OnNodeDeactivated(this);
+        engine_->OnNodeDeactivated(this);
       }
     }
   }
@@ -179,8 +183,10 @@ void Node::RefreshActive(bool parentActive) {
   for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->RefreshActive(activeInHierarchy_);
 }
 
-void Node::SetInScene(bool inScene) {
-  ForEachNode([&](Node* n) { n->inScene_ = inScene; });
+void Node::SetEngine(Engine* engine) {
+  // Leaving a scene: its components are disabled there before the subtree is out of it.
+  if (engine_ && engine_ != engine) RefreshActive(false);
+  ForEachNode([&](Node* n) { n->engine_ = engine; });
   RefreshActive(parent_ ? parent_->activeInHierarchy_ : true);
 }
 
@@ -188,9 +194,7 @@ void Node::Attach(std::unique_ptr<Component> c) {
   Component* raw = c.get();
   raw->node_ = this;
   components_.push_back(std::move(c));
-  if (inScene_ && activeInHierarchy_) {
-    if (Engine* e = Engine::Current()) e->ActivateComponent(raw);
-  }
+  if (engine_ && activeInHierarchy_) engine_->ActivateComponent(raw);
 }
 
 Component* Node::AddComponent(const std::string& typeName) {

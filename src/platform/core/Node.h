@@ -1,6 +1,12 @@
 #pragma once
 // A scene node: name, activity, layer, tag, a transform with a cached world matrix, ordered
 // children and owned components.
+//
+// A node is in a scene while it hangs below an engine's root node; it then knows that engine
+// (engine()) and its active components take their turns. The scene roots (the root node's
+// children) report no parent. A tree made on its own (a template, a fresh clone) is in no
+// scene until the engine adds it: its components sleep until then, and they are disabled
+// again when a subtree is moved out of the scene.
 
 #include <cstdint>
 #include <memory>
@@ -15,6 +21,8 @@
 #include "platform/core/Object.h"
 
 namespace ib {
+
+class Engine;
 
 class Node : public Object {
  public:
@@ -61,8 +69,11 @@ class Node : public Object {
   void SetActive(bool active);
   // Kept alive when a scene is loaded.
   bool dontDestroyOnLoad = false;
-  // True while the node lives in the scene (templates kept in the library are not).
-  bool inScene() const { return inScene_; }
+  // The engine whose scene holds this node; null outside every scene (a template in the
+  // library, a clone not placed yet).
+  Engine* engine() const { return engine_; }
+  // True while the node lives in a scene.
+  bool inScene() const { return engine_ != nullptr; }
   // Marked by Destroy; removed at the end of the frame.
   bool IsDestroyed() const { return destroyed_; }
 
@@ -146,7 +157,7 @@ class Node : public Object {
   }
   template <class T>
   T* GetComponentInChildren(bool includeInactive = false) const {
-    if (!includeInactive && !activeInHierarchy_ && inScene_) return nullptr;
+    if (!includeInactive && !activeInHierarchy_ && engine_) return nullptr;
     if (T* t = GetComponent<T>()) return t;
     for (auto& ch : children_) {
       if (!includeInactive && !ch->activeSelf_) continue;
@@ -174,11 +185,15 @@ class Node : public Object {
   void Attach(std::unique_ptr<Component> c);
   void MarkDirty();
   void RefreshActive(bool parentActive);
-  void SetInScene(bool inScene);
+  // Puts the subtree into an engine's scene (null: out of every scene), asleep in the old one first.
+  void SetEngine(Engine* engine);
+  // Takes this node out of its owner (its parent, or the engine's root at the scene root).
   std::unique_ptr<Node> Detach();
+  Node* Owner() const;
+  bool IsSceneRoot() const;
   template <class T>
   void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
-    if (!includeInactive && inScene_ && !activeInHierarchy_) return;
+    if (!includeInactive && engine_ && !activeInHierarchy_) return;
     for (auto& c : components_) {
       if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyed()) out.push_back(t);
     }
@@ -189,11 +204,11 @@ class Node : public Object {
   std::string tag_ = "Untagged";
   int layer_ = 0;
   Node* parent_ = nullptr;
+  Engine* engine_ = nullptr;
   std::vector<std::unique_ptr<Node>> children_;
   std::vector<std::unique_ptr<Component>> components_;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;
-  bool inScene_ = false;
   bool destroyed_ = false;
   glm::vec3 localPosition_{0.0f};
   glm::quat localRotation_{1, 0, 0, 0};

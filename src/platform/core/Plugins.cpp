@@ -41,8 +41,8 @@ std::vector<std::string> PluginNames() {
 
 void RegisterDumpWriter(DumpWriter writer) { AllDumpWriters().push_back(std::move(writer)); }
 
-void WriteDump(nlohmann::json& out) {
-  for (auto& w : AllDumpWriters()) w(out);
+void WriteDump(Engine& engine, nlohmann::json& out) {
+  for (auto& w : AllDumpWriters()) w(engine, out);
 }
 
 }  // namespace ib

@@ -49,7 +49,7 @@ struct RunOptions {
 };
 
 using PluginSetup = std::function<void(Engine&, const RunOptions&)>;
-using DumpWriter = std::function<void(nlohmann::json&)>;
+using DumpWriter = std::function<void(Engine&, nlohmann::json&)>;
 
 // Registers a plug-in; order decides when it runs relative to the others.
 void RegisterPlugin(const std::string& name, int order, PluginSetup setup);
@@ -58,8 +58,8 @@ void InstallPlugins(Engine& engine, const RunOptions& options);
 std::vector<std::string> PluginNames();
 // Registers a writer that adds members to the --dump snapshot.
 void RegisterDumpWriter(DumpWriter writer);
-// Fills a snapshot with every registered writer's members.
-void WriteDump(nlohmann::json& out);
+// Fills a snapshot of the engine's run with every registered writer's members.
+void WriteDump(Engine& engine, nlohmann::json& out);
 
 #define IB_PLUGIN_CAT2(a, b) a##b
 #define IB_PLUGIN_CAT(a, b) IB_PLUGIN_CAT2(a, b)

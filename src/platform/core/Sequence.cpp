@@ -5,7 +5,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Log.h"
-#include "platform/core/Time.h"
+#include "platform/core/Clock.h"
 
 namespace ib {
 
@@ -48,14 +48,13 @@ struct SequenceScheduler::Entry {
 };
 
 namespace {
-SequenceScheduler* g_current = nullptr;
+SequenceScheduler* g_resuming = nullptr;
 }
 
-SequenceScheduler::SequenceScheduler() = default;
+SequenceScheduler::SequenceScheduler(const Clock& clock) : clock_(clock) {}
 SequenceScheduler::~SequenceScheduler() { Clear(); }
 
-SequenceScheduler* SequenceScheduler::Current() { return g_current; }
-void SequenceScheduler::SetCurrent(SequenceScheduler* s) { g_current = s; }
+SequenceScheduler* SequenceScheduler::Resuming() { return g_resuming; }
 
 SequenceHandle SequenceScheduler::Start(Component* owner, Task task) {
   auto h = task.Release();
@@ -80,7 +79,11 @@ SequenceHandle SequenceScheduler::Start(Component* owner, Task task) {
 void SequenceScheduler::Resume(Entry& e) {
   running_.push_back(&e);
   e.kind = WaitKind::None;
+  // A sequence may start another one (of this engine) before it waits.
+  SequenceScheduler* outer = g_resuming;
+  g_resuming = this;
   e.resume.resume();
+  g_resuming = outer;
   running_.pop_back();
   if (e.root.done()) e.finished = true;
 }
@@ -115,7 +118,7 @@ void SequenceScheduler::Suspend(std::coroutine_handle<> h, WaitKind kind, double
   e->kind = kind;
   e->until = until;
   e->pred = std::move(pred);
-  e->frame = Time::frameCount;
+  e->frame = clock_.frameCount;
 }
 
 void SequenceScheduler::Cancel(Entry& e) {
@@ -142,10 +145,10 @@ void SequenceScheduler::StopAll(Component* owner) {
 bool SequenceScheduler::Ready(const Entry& e, bool fixedPass) const {
   if (fixedPass) return e.kind == WaitKind::FixedUpdate;
   // A wait set during this frame is checked from the next frame on.
-  if (e.frame >= Time::frameCount) return false;
+  if (e.frame >= clock_.frameCount) return false;
   switch (e.kind) {
-    case WaitKind::GameTime: return Time::time >= e.until;
-    case WaitKind::RealTime: return Time::realtimeSinceStartup >= e.until;
+    case WaitKind::GameTime: return clock_.time >= e.until;
+    case WaitKind::RealTime: return clock_.realtimeSinceStartup >= e.until;
     case WaitKind::Until: return !e.pred || e.pred();
     case WaitKind::FixedUpdate: return false;
     case WaitKind::NextFrame:
@@ -193,12 +196,28 @@ bool WaitAwaiter::await_ready() const {
 }
 
 void WaitAwaiter::await_suspend(std::coroutine_handle<> h) {
-  if (SequenceScheduler* s = SequenceScheduler::Current()) s->Suspend(h, kind, until, pred);
+  if (SequenceScheduler* s = SequenceScheduler::Resuming()) {
+    s->Suspend(h, kind, until, pred);
+  } else {
+    Log::Error("A wait was used outside a timed sequence");
+  }
 }
 
-WaitAwaiter Wait(float seconds) { return {WaitKind::GameTime, Time::time + seconds, nullptr}; }
+namespace {
+// Waits are made inside the sequence that awaits them, so its scheduler's clock is the one.
+const Clock* ResumingClock() {
+  SequenceScheduler* s = SequenceScheduler::Resuming();
+  return s ? &s->clock() : nullptr;
+}
+}  // namespace
+
+WaitAwaiter Wait(float seconds) {
+  const Clock* c = ResumingClock();
+  return {WaitKind::GameTime, (c ? c->time : 0.0) + seconds, nullptr};
+}
 WaitAwaiter WaitRealtime(float seconds) {
-  return {WaitKind::RealTime, Time::realtimeSinceStartup + seconds, nullptr};
+  const Clock* c = ResumingClock();
+  return {WaitKind::RealTime, (c ? c->realtimeSinceStartup : 0.0) + seconds, nullptr};
 }
 WaitAwaiter NextFrame() { return {WaitKind::NextFrame, 0, nullptr}; }
 WaitAwaiter WaitUntil(std::function<bool()> condition) {

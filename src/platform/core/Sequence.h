@@ -8,6 +8,7 @@
 //   }
 //
 // A sequence runs at once up to its first wait and is resumed by the engine after Update.
+// Its waits count on that engine's clock.
 // It ends when its owner's node is deactivated or the owner is destroyed. A Task may await
 // another Task, which then runs inside it.
 
@@ -21,6 +22,7 @@
 namespace ib {
 
 class Component;
+struct Clock;
 
 class Task {
  public:
@@ -77,12 +79,15 @@ enum class WaitKind { None, GameTime, RealTime, NextFrame, Until, FixedUpdate };
 
 class SequenceScheduler {
  public:
-  SequenceScheduler();
+  // Waits are measured on this clock (the engine's).
+  explicit SequenceScheduler(const Clock& clock);
   ~SequenceScheduler();
+  SequenceScheduler(const SequenceScheduler&) = delete;
+  SequenceScheduler& operator=(const SequenceScheduler&) = delete;
 
-  // The scheduler of the running engine.
-  static SequenceScheduler* Current();
-  static void SetCurrent(SequenceScheduler* s);
+  // The scheduler that is running a sequence at this moment; null outside every sequence.
+  static SequenceScheduler* Resuming();
+  const Clock& clock() const { return clock_; }
 
   SequenceHandle Start(Component* owner, Task task);
   void Stop(int id);
@@ -107,6 +112,7 @@ class SequenceScheduler {
   void Pass(bool fixedPass);
   bool Ready(const Entry& e, bool fixedPass) const;
   bool IsRunning(const Entry& e) const;
+  const Clock& clock_;
   std::vector<std::unique_ptr<Entry>> entries_;
   std::vector<Entry*> running_;
   int nextId_ = 1;

@@ -1,6 +1,7 @@
 #pragma once
 // Controllers that others need are reached through a static get(): it returns the cached
-// instance and looks it up in the scene again when that one is gone (after a reload).
+// instance and looks it up in the running engine's scene again when that one is gone (after a
+// reload).
 
 #include "platform/core/Engine.h"
 
@@ -9,7 +10,7 @@ namespace ib {
 template <class T>
 T* FindSingleton(Ref<T>& cache) {
   if (!cache || cache->IsDestroyed()) {
-    Engine* e = Engine::Current();
+    Engine* e = Engine::Running();
     cache = e ? e->FindObjectOfType<T>(true) : nullptr;
   }
   return cache.get();

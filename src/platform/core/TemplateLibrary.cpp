@@ -12,7 +12,7 @@ namespace ib {
 
 namespace fs = std::filesystem;
 
-TemplateLibrary::TemplateLibrary() = default;
+TemplateLibrary::TemplateLibrary(Engine& engine) : engine_(engine) {}
 TemplateLibrary::~TemplateLibrary() = default;
 
 void TemplateLibrary::AddFolder(const std::string& folder) {
@@ -100,9 +100,7 @@ const Node* TemplateLibrary::Get(const std::string& name) {
 }
 
 Node* TemplateLibrary::InstantiateCopy(const Node& source, Node* parent) {
-  Engine* engine = Engine::Current();
-  if (!engine) return nullptr;
-  return engine->AddToScene(CloneTree(source), parent);
+  return engine_.AddToScene(CloneTree(source), parent);
 }
 
 Node* TemplateLibrary::Instantiate(const std::string& name, Node* parent) {
@@ -115,8 +113,6 @@ Node* TemplateLibrary::Instantiate(const std::string& name, const glm::vec3& pos
                                    const glm::quat& rotation, Node* parent) {
   const Node* proto = Get(name);
   if (!proto) return nullptr;
-  Engine* engine = Engine::Current();
-  if (!engine) return nullptr;
   auto copy = CloneTree(*proto);
   if (parent) {
     // Placed in world space, as the caller gave it.
@@ -127,7 +123,7 @@ Node* TemplateLibrary::Instantiate(const std::string& name, const glm::vec3& pos
     copy->SetLocalPosition(position);
     copy->SetLocalRotation(rotation);
   }
-  return engine->AddToScene(std::move(copy), parent);
+  return engine_.AddToScene(std::move(copy), parent);
 }
 
 }  // namespace ib

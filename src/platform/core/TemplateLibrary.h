@@ -16,9 +16,12 @@
 
 namespace ib {
 
+class Engine;
+
 class TemplateLibrary {
  public:
-  TemplateLibrary();
+  // Clones are placed in this engine's scene.
+  explicit TemplateLibrary(Engine& engine);
   ~TemplateLibrary();
 
   // Indexes every .json file below the folder by its file name without the extension.
@@ -39,8 +42,8 @@ class TemplateLibrary {
   Node* Instantiate(const TemplateRef& ref, Node* parent = nullptr) { return Instantiate(ref.name, parent); }
   Node* Instantiate(const std::string& name, const glm::vec3& position, const glm::quat& rotation,
                     Node* parent = nullptr);
-  // A copy of any node tree (a template root or a scene node) placed in the scene.
-  static Node* InstantiateCopy(const Node& source, Node* parent = nullptr);
+  // A copy of any node tree (a template root or a scene node) placed in the engine's scene.
+  Node* InstantiateCopy(const Node& source, Node* parent = nullptr);
 
   // Errors and warnings met while building templates so far (the content checker reads them).
   const std::vector<std::string>& Problems() const { return problems_; }
@@ -52,6 +55,7 @@ class TemplateLibrary {
     bool loading = false;
     bool failed = false;
   };
+  Engine& engine_;
   std::map<std::string, Entry> entries_;
   std::vector<std::string> problems_;
 };

@@ -1,39 +1,42 @@
 #pragma once
-// Game time (scaled), real time (unscaled) and the fixed physics step.
+// What game code reads of time: the running engine's clock (see Clock.h for what each value
+// means and how a frame advances it). Engine code reads its own engine's clock instead.
+//
+//   node()->Translate(velocity * Time::deltaTime());
+//   Time::SetTimeScale(0.0f);  // pauses game time; real time and unscaled tweens run on
+//
+// With no running engine the reads give a fresh clock's values and the setters do nothing.
 
 namespace ib {
 
 struct Time {
-  static inline float deltaTime = 1.0f / 60.0f;          // scaled seconds of this frame
-  static inline float unscaledDeltaTime = 1.0f / 60.0f;  // real seconds of this frame
-  static inline float fixedDeltaTime = 0.02f;            // the physics step
-  static inline float timeScale = 1.0f;                  // 0 pauses game time
-  static inline double time = 0.0;                       // game seconds since start
-  static inline double fixedTime = 0.0;                  // game seconds of the physics clock
-  static inline double realtimeSinceStartup = 0.0;       // real (or virtual, headless) seconds
-  static inline long long frameCount = 0;
-  static inline bool inFixedStep = false;                // inside FixedUpdate and physics events
+  static float deltaTime();
+  static float unscaledDeltaTime();
+  static float fixedDeltaTime();
+  static float timeScale();
+  static double time();
+  static double fixedTime();
+  static double realtimeSinceStartup();
+  static long long frameCount();
+  static bool inFixedStep();
 
-  // Back to a fresh start (tests and reloads of the whole engine).
-  static void Reset() {
-    deltaTime = unscaledDeltaTime = 1.0f / 60.0f;
-    fixedDeltaTime = 0.02f;
-    timeScale = 1.0f;
-    time = fixedTime = realtimeSinceStartup = 0.0;
-    frameCount = 0;
-    inFixedStep = false;
-  }
+  // Scales game time from now on (0 pauses it).
+  static void SetTimeScale(float scale);
+  // Sets the physics step.
+  static void SetFixedDeltaTime(float seconds);
+  // Moves the real-time clock (tests and virtual-clock runs that stand for time away).
+  static void SetRealtimeSinceStartup(double seconds);
 };
 
 // Measures real time between Start and Stop, like a stopwatch on the table.
 class Stopwatch {
  public:
   void Start() {
-    if (!running_) startedAt_ = Time::realtimeSinceStartup;
+    if (!running_) startedAt_ = Time::realtimeSinceStartup();
     running_ = true;
   }
   void Stop() {
-    if (running_) accumulated_ += Time::realtimeSinceStartup - startedAt_;
+    if (running_) accumulated_ += Time::realtimeSinceStartup() - startedAt_;
     running_ = false;
   }
   void Reset() {
@@ -47,7 +50,7 @@ class Stopwatch {
   bool IsRunning() const { return running_; }
   // Seconds measured so far.
   double Elapsed() const {
-    return accumulated_ + (running_ ? Time::realtimeSinceStartup - startedAt_ : 0.0);
+    return accumulated_ + (running_ ? Time::realtimeSinceStartup() - startedAt_ : 0.0);
   }
 
  private:

@@ -19,7 +19,7 @@ IB_PLUGIN(Input, 5) {
   // would; the renderer takes over with its surface's real size.
   if (options.windowWidth > 0 && options.windowHeight > 0)
     ScreenView::Configure(options.windowWidth, options.windowHeight);
-  auto* input = engine.AddSystem(std::make_unique<InputSystem>(&engine));
+  auto* input = engine.AddSystem(std::make_unique<InputSystem>());
   if (!options.script.empty()) input->LoadScript(options.script);
 }
 
@@ -44,15 +44,15 @@ TouchKey ScriptedKey(int finger) { return {TouchSource::Scripted, 0, finger}; }
 constexpr TouchKey kMouseKey{TouchSource::Mouse, 0, 0};
 }  // namespace
 
-InputSystem::InputSystem(Engine* engine) : engine_(engine ? engine : Engine::Current()) {
+InputSystem::InputSystem() {
   Input::State().Reset();
   PointerFeed::Take();
 }
 
-bool InputSystem::Paused() const { return engine_ && engine_->applicationPaused(); }
+bool InputSystem::Paused() const { return engine() && engine()->applicationPaused(); }
 
 void InputSystem::SetPaused(bool paused) {
-  if (engine_) engine_->SetApplicationPaused(paused);
+  if (engine()) engine()->SetApplicationPaused(paused);
 }
 
 void InputSystem::Queue(const TouchEvent& e) {

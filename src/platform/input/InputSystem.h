@@ -14,7 +14,7 @@
 // The left mouse button is finger 0; a real touch screen's fingers come as themselves.
 //
 // The bot drives the game through the same queue:
-//   auto* input = Engine::Current()->GetSystem<InputSystem>();
+//   auto* input = engine.GetSystem<InputSystem>();
 //   input->TapWidget("tapToStartButton");
 //   input->StrokeWidget("drawPanel", {{0.5f, 0.2f}, {0.5f, 0.6f}}, 20);
 //   input->TouchDown({360, 900}); ... input->TouchMove({380, 880}); ... input->TouchUp({380, 880});
@@ -33,7 +33,7 @@ namespace ib {
 
 class InputSystem : public EngineSystem, public InputScheduler {
  public:
-  explicit InputSystem(Engine* engine = nullptr);
+  InputSystem();
 
   void OnInput() override;
   // Takes one SDL event as the poll loop does; it counts in the next frame (tests feed made-up
@@ -87,7 +87,6 @@ class InputSystem : public EngineSystem, public InputScheduler {
   void FitView(glm::ivec2 window);
   bool Paused() const;
 
-  Engine* engine_;
   TouchTracker tracker_;
   InputScriptPlayer script_;
   std::vector<Scheduled> scheduled_;

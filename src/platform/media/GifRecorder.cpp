@@ -69,7 +69,7 @@ void GifRecorder::CaptureFrame() {
     pic = Picture(std::max(1, width), std::max(1, height), glm::vec4(0.5f, 0.5f, 0.5f, 1.0f));
   }
   if (frameInterval > 0) {
-    delay = static_cast<int>(std::lround(frameInterval * Time::unscaledDeltaTime * 100.0f));
+    delay = static_cast<int>(std::lround(frameInterval * Time::unscaledDeltaTime() * 100.0f));
   } else {
     delay = static_cast<int>(std::lround(100.0f / static_cast<float>(std::max(1, framesPerSecond))));
   }
@@ -91,7 +91,7 @@ void GifRecorder::LateUpdate() {
     if (frameCounter_ % frameInterval == 0) CaptureFrame();
     return;
   }
-  sinceLast_ += Time::unscaledDeltaTime;
+  sinceLast_ += Time::unscaledDeltaTime();
   const float step = 1.0f / static_cast<float>(std::max(1, framesPerSecond));
   if (sinceLast_ + 1e-5f >= step) {
     sinceLast_ = std::fmod(sinceLast_, step);

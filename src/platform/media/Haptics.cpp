@@ -49,7 +49,7 @@ Rumble RumbleOf(HapticPattern p) {
 }
 
 bool g_dumpRegistered = [] {
-  RegisterDumpWriter([](nlohmann::json& out) {
+  RegisterDumpWriter([](Engine&, nlohmann::json& out) {
     out["haptics"] = Haptics::Recorded();
     nlohmann::json counts = nlohmann::json::object();
     for (const EnumEntry& e : EnumNames(HapticPattern{}))

@@ -78,11 +78,11 @@ NavSystem::~NavSystem() {
 }
 
 NavSystem* NavSystem::Current() {
-  Engine* e = Engine::Current();
+  Engine* e = Engine::Running();
   return e ? e->GetSystem<NavSystem>() : nullptr;
 }
 
-void NavSystem::OnTweens() { Update(Time::deltaTime); }
+void NavSystem::OnTweens() { Update(engine()->clock().deltaTime); }
 
 void NavSystem::SetNavMesh(std::shared_ptr<NavMeshData> data, const NavMeshSurface* owner) {
   data_ = std::move(data);

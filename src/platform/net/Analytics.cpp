@@ -44,13 +44,13 @@ void AppendLine(const AnalyticsEvent& e) {
 }
 
 void Record(AnalyticsEvent e) {
-  e.t = Time::realtimeSinceStartup;
+  e.t = Time::realtimeSinceStartup();
   AppendLine(e);
   Store().push_back(std::move(e));
 }
 
 const bool kDumpRegistered = [] {
-  RegisterDumpWriter([](nlohmann::json& out) {
+  RegisterDumpWriter([](Engine&, nlohmann::json& out) {
     nlohmann::json list = nlohmann::json::array();
     for (const AnalyticsEvent& e : Store()) list.push_back(Analytics::ToJson(e));
     out["analytics"] = std::move(list);

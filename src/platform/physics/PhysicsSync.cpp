@@ -93,7 +93,7 @@ World::World(const CollisionMatrix& matrix) : matrix_(matrix) {
   world_->setForceUpdateAllAabbs(false);
   gravity_ = Physics::gravity;
   world_->setGravity(ToBt(gravity_));
-  dampingDt_ = Time::fixedDeltaTime;
+  dampingDt_ = Time::fixedDeltaTime();
   gCompoundChildShapePairCallback = ChildPairAllowed;
   gCompoundCompoundChildShapePairCallback = ChildPairAllowed;
   ++g_worlds;
@@ -625,8 +625,8 @@ void World::Sync() {
       if (b->info.motion == Motion::DYNAMIC) b->body->activate();
     }
   }
-  if (Time::fixedDeltaTime != dampingDt_) {
-    dampingDt_ = Time::fixedDeltaTime;
+  if (Time::fixedDeltaTime() != dampingDt_) {
+    dampingDt_ = Time::fixedDeltaTime();
     for (auto& b : bodies_) ApplyDamping(b.get());
   }
   // Shapes: who owns them, their layers, and shapes of their own.

@@ -30,7 +30,7 @@ PhysicsSystem::PhysicsSystem(const CollisionMatrix& matrix)
 PhysicsSystem::~PhysicsSystem() = default;
 
 PhysicsSystem* PhysicsSystem::Current() {
-  Engine* e = Engine::Current();
+  Engine* e = Engine::Running();
   return e ? e->GetSystem<PhysicsSystem>() : nullptr;
 }
 

@@ -131,7 +131,7 @@ bool RenderSystem::WriteScreenshot(const std::string& path) {
 }
 
 void RenderSystem::TakeScreenshots() {
-  const long long frame = Time::frameCount;
+  const long long frame = engine()->clock().frameCount;
   const bool last = Application::quitRequested || (lastFrame_ > 0 && frame >= lastFrame_);
   for (std::size_t i = 0; i < requests_.size(); ++i) {
     const ScreenshotRequest& r = requests_[i];

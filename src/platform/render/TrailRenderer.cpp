@@ -36,7 +36,7 @@ void TrailRenderer::OnEnable() {
 void TrailRenderer::Clear() { points_.clear(); }
 
 void TrailRenderer::LateUpdate() {
-  const double now = Time::time;
+  const double now = Time::time();
   while (!points_.empty() && now - points_.front().born > time) points_.pop_front();
   if (emitting && node()) {
     glm::vec3 p = node()->Position();
@@ -66,7 +66,7 @@ void TrailRenderer::CollectDraws(const CameraView& view, std::vector<DrawItem>& 
   // Newest first: the start of the trail is at the node.
   std::vector<RibbonPoint> pts;
   pts.reserve(points_.size() + 1);
-  const double now = Time::time;
+  const double now = Time::time();
   auto add = [&](const glm::vec3& p, double born) {
     float t = time > 0.0f ? static_cast<float>((now - born) / time) : 1.0f;
     t = glm::clamp(t, 0.0f, 1.0f);

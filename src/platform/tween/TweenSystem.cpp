@@ -290,7 +290,7 @@ TweenSystem::~TweenSystem() {
 }
 
 TweenSystem* TweenSystem::Current() {
-  Engine* e = Engine::Current();
+  Engine* e = Engine::Running();
   if (!e) return nullptr;
   if (e != g_cachedEngine || !g_cachedSystem) {
     g_cachedEngine = e;
@@ -299,7 +299,10 @@ TweenSystem* TweenSystem::Current() {
   return g_cachedSystem;
 }
 
-void TweenSystem::OnTweens() { Advance(Time::deltaTime, Time::unscaledDeltaTime); }
+void TweenSystem::OnTweens() {
+  const Clock& clock = engine()->clock();
+  Advance(clock.deltaTime, clock.unscaledDeltaTime);
+}
 
 std::uint32_t TweenSystem::Create(TweenKind kind, Object* target, Data*& out) {
   std::uint32_t slot;

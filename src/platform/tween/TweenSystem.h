@@ -1,7 +1,7 @@
 #pragma once
 // The engine's tween runner: holds every tween and advances them once a frame, after Update
 // and the timed sequences and before LateUpdate. The Tween plug-in installs it; the tween
-// functions find it through Engine::Current()->GetSystem<TweenSystem>().
+// functions find the running engine's through TweenSystem::Current().
 //
 // Tweens live in recycled slots, so making and running them allocates nothing once the pool
 // has grown (callbacks and getters that capture more than a couple of pointers aside).

@@ -59,11 +59,9 @@ EventSystem* EventSystem::current() {
   return s.empty() ? nullptr : s.front();
 }
 
-EventSystem* EventSystem::Ensure() {
+EventSystem* EventSystem::Ensure(Engine& engine) {
   if (EventSystem* es = current()) return es;
-  Engine* e = Engine::Current();
-  if (!e) return nullptr;
-  Node* n = e->CreateNode("EventSystem");
+  Node* n = engine.CreateNode("EventSystem");
   n->dontDestroyOnLoad = true;
   return n->AddComponent<EventSystem>();
 }
@@ -158,7 +156,7 @@ void EventSystem::Press(PointerEventData& e, Node* hit) {
   Node* pressed =
       ExecuteHierarchy<IPointerDownHandler>(hit, [&](IPointerDownHandler& h) { h.OnPointerDown(e); });
   if (!pressed) pressed = FindEventHandler<IPointerClickHandler>(hit);
-  double now = Time::realtimeSinceStartup;
+  double now = Time::realtimeSinceStartup();
   if (pressed && Same(e.pointerPress, pressed) && now - e.clickTime < kMultiClickSeconds) {
     ++e.clickCount;
   } else {
@@ -206,7 +204,7 @@ void EventSystem::Drag(PointerEventData& e) {
 
 void EventSystem::Release(PointerEventData& e, Node* hit, bool canceled) {
   e.pressed = false;
-  lastReleases_[e.pointerId] = {Time::realtimeSinceStartup, e.position, e.tapStartTime};
+  lastReleases_[e.pointerId] = {Time::realtimeSinceStartup(), e.position, e.tapStartTime};
   Node* press = e.pointerPress.get();
   ExecuteEvent<IPointerUpHandler>(press, [&](IPointerUpHandler& h) { h.OnPointerUp(e); });
   Node* clickTarget = FindEventHandler<IPointerClickHandler>(hit);

@@ -29,6 +29,8 @@
 
 namespace ib {
 
+class Engine;
+
 enum class PointerPhase { Began, Moved, Stationary, Ended, Canceled, Hover };
 
 // One pointer as the input layer saw it this frame.
@@ -61,8 +63,9 @@ class EventSystem : public Component {
 
   // The event system in use (the first enabled one); null when there is none.
   static EventSystem* current();
-  // Makes sure an event system exists (on a node that survives scene loads) and returns it.
-  static EventSystem* Ensure();
+  // Makes sure an event system exists (on a node of the engine's scene that survives scene
+  // loads) and returns it.
+  static EventSystem* Ensure(Engine& engine);
 
   // Delivers the events of one frame's pointers.
   void Process(const std::vector<PointerSample>& samples);

@@ -135,7 +135,7 @@ void ScrollRect::SetContentAnchoredPosition(glm::vec2 p) {
 void ScrollRect::LateUpdate() {
   RectTransform* c = content.get();
   if (!c) return;
-  float dt = Time::unscaledDeltaTime;
+  float dt = Time::unscaledDeltaTime();
   glm::vec2 pos = c->anchoredPosition();
   if (!hasPrev_) {
     prevPosition_ = pos;

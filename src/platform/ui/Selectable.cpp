@@ -40,7 +40,7 @@ void Selectable::Awake() {
 }
 
 void Selectable::OnEnable() {
-  shownSince_ = Time::realtimeSinceStartup;
+  shownSince_ = Time::realtimeSinceStartup();
   RefreshTint(true);
 }
 
@@ -101,7 +101,7 @@ void Selectable::RefreshTint(bool instant) {
     fadeTime_ = 0.0f;
   }
   if (fadeTime_ < colors.fadeDuration) {
-    fadeTime_ = std::min(colors.fadeDuration, fadeTime_ + Time::unscaledDeltaTime);
+    fadeTime_ = std::min(colors.fadeDuration, fadeTime_ + Time::unscaledDeltaTime());
     g->tint = glm::mix(fadeFrom_, fadeTo_, fadeTime_ / colors.fadeDuration);
   } else {
     g->tint = fadeTo_;

@@ -19,7 +19,7 @@ void UiSystem::OnInput() {
   try {
     UiTree::ApplyCanvasLayouts();
     std::vector<PointerSample> samples = PointerFeed::Take();
-    EventSystem* es = samples.empty() ? EventSystem::current() : EventSystem::Ensure();
+    EventSystem* es = samples.empty() ? EventSystem::current() : EventSystem::Ensure(*engine());
     if (es) es->Process(samples);
   } catch (const std::exception& e) {
     Log::Error(std::string("UI input failed: ") + e.what());

@@ -149,7 +149,7 @@ Node* UiTree::RaycastTopmost(glm::vec2 point) {
 
 RectTransform* UiTree::FindWidget(const std::string& nameOrPath) {
   if (nameOrPath.find('/') != std::string::npos) {
-    Engine* e = Engine::Current();
+    Engine* e = Engine::Running();
     Node* n = e ? e->FindNode(nameOrPath) : nullptr;
     if (!n || !n->activeInHierarchy()) return nullptr;
     auto* rt = n->GetComponent<RectTransform>();

@@ -232,7 +232,7 @@ TEST_F(AnimatorTest, FadeBlendsFromTheHeldPoseAndFinishes) {
   EXPECT_FALSE(animator->IsInTransition());
   ASSERT_EQ(poser.last.size(), 1u);
   EXPECT_FLOAT_EQ(poser.last[0].weight, 1.0f);
-  EXPECT_NEAR(Time::time, 2.0f / 60.0f + 0.2f, 2.0f / 60.0f);
+  EXPECT_NEAR(Time::time(), 2.0f / 60.0f + 0.2f, 2.0f / 60.0f);
   animator->SetPoser(nullptr);
 }
 
@@ -297,7 +297,6 @@ TEST_F(AnimatorTest, ClipEventFiresOncePerCycleAtAnyFrameRate) {
   for (float at : times) {
     for (float dt : steps) {
       engine.reset();
-      Time::Reset();
       engine = std::make_unique<Engine>();
       hero = engine->CreateNode("Hero");
       animator = hero->AddComponent<Animator>();
@@ -448,7 +447,7 @@ TEST_F(AnimatorTest, SpeedsScalePlayback) {
     animator->Rebuild();
     animator->SetFloat("Pace", c.pace);
     animator->Play("Cycle");
-    Time::timeScale = c.timeScale;
+    Time::SetTimeScale(c.timeScale);
     fired = 0;
     RunFrames(126);
     EXPECT_EQ(fired, c.shots) << c.animatorSpeed << " " << c.stateSpeed << " " << c.pace << " "

@@ -94,10 +94,9 @@ TEST_F(SequenceTest, GameTimeWaitsFollowTheTimeScaleAndRealTimeWaitsDoNot) {
   };
   for (const Case& c : cases) {
     engine.reset();
-    Time::Reset();
     engine = std::make_unique<Engine>();
     Owner* o = MakeOwner();
-    Time::timeScale = c.timeScale;
+    Time::SetTimeScale(c.timeScale);
     o->StartSequence(c.real ? o->WaitReal(0.5f) : o->WaitGame(0.5f));
     // Real seconds pass frame by frame, whatever the time scale.
     int frames = static_cast<int>(c.runFor * 60.0f);

@@ -115,7 +115,7 @@ TEST_F(TemplateTest, CloneRemapsInsideAndKeepsOutsideReferences) {
   l->points = {Ref<Node>(outside), Ref<Node>(inner)};
   auto* innerLinker = inner->AddComponent<Linker>();
   l->partner = innerLinker;
-  Node* copy = TemplateLibrary::InstantiateCopy(*root);
+  Node* copy = engine->Templates().InstantiateCopy(*root);
   auto* cl = copy->GetComponent<Linker>();
   EXPECT_EQ(cl->target.get(), copy->Find("Inner"));
   EXPECT_EQ(cl->partner.get(), copy->Find("Inner")->GetComponent<Linker>());

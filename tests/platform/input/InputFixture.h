@@ -47,7 +47,7 @@ class InputTest : public EngineTest {
   }
   void Build() {
     clicks = 0;
-    input = engine->AddSystem(std::make_unique<InputSystem>(engine.get()));
+    input = engine->AddSystem(std::make_unique<InputSystem>());
     engine->AddSystem(std::make_unique<UiSystem>());
     canvas = CreateCanvas(*engine, "C");
     // On screen: (260,590)-(460,690), centre (360,640).
@@ -58,7 +58,6 @@ class InputTest : public EngineTest {
   // A fresh engine (for comparing runs).
   void Restart() {
     engine.reset();
-    Time::Reset();
     engine = std::make_unique<Engine>();
     Build();
   }

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/Engine.h"
 #include "platform/core/Plugins.h"
 #include "platform/media/Haptics.h"
 
@@ -38,7 +39,8 @@ TEST_F(HapticsTest, PatternsAreRecordedByNameInOrderAndDumped) {
   EXPECT_FALSE(Haptics::hasDevice());  // no window, no rumble: still recorded
 
   nlohmann::json dump = nlohmann::json::object();
-  WriteDump(dump);
+  Engine engine;
+  WriteDump(engine, dump);
   ASSERT_TRUE(dump.contains("haptics"));
   EXPECT_EQ(dump["haptics"].get<std::vector<std::string>>(), expected);
   EXPECT_EQ(dump["hapticCounts"]["LightImpact"], 2);

@@ -306,7 +306,6 @@ TEST_F(BodyTest, TheSameWorldRunsTheSameWayTwice) {
   };
   auto first = run();
   engine.reset();
-  Time::Reset();
   engine = std::make_unique<Engine>();
   physics = engine->AddSystem(std::make_unique<PhysicsSystem>());
   auto second = run();

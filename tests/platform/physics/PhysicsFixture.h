@@ -49,7 +49,7 @@ class ContactRecorder : public Component {
   void OnTriggerExit(Collider* o) override { Note("trigger-exit", o); }
 
  private:
-  long long Step() const { return Engine::Current()->fixedStepCount(); }
+  long long Step() const { return engine()->fixedStepCount(); }
   void Note(const char* kind, const Collision& c) {
     Heard h;
     h.receiver = id;
@@ -125,7 +125,7 @@ class PhysicsTest : public EngineTest {
   }
   // Runs frames of exactly one physics step each.
   void Steps(int n) {
-    for (int i = 0; i < n; ++i) engine->Frame(Time::fixedDeltaTime);
+    for (int i = 0; i < n; ++i) engine->Frame(Time::fixedDeltaTime());
   }
   // The events one receiver heard, as "kind other" texts.
   std::vector<std::string> KindsOf(const std::string& receiver) const {

@@ -295,7 +295,6 @@ TEST_F(CommandLineShots, AtAFrameEveryNFramesAndAtTheEnd) {
   EXPECT_TRUE(log.Has("Screenshot " + dir.File("never.png") + " was not taken: the run ended before its frame"));
 
   auto e2 = std::make_unique<Engine>();
-  Time::Reset();
   RunOptions every = o;
   every.frames = -1;
   every.every = 2;

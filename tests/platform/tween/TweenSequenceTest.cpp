@@ -17,7 +17,7 @@ class SequenceTest : public TweenTest {
   // Writes what happened with the time in eighths of a second ("a+@1").
   std::function<void()> Mark(const std::string& what) {
     return [this, what] {
-      trace.push_back(what + "@" + std::to_string(static_cast<int>(Time::time * 8 + 0.5)));
+      trace.push_back(what + "@" + std::to_string(static_cast<int>(Time::time() * 8 + 0.5)));
     };
   }
   Tween Move(Node* n, float x, float duration, const std::string& name) {
@@ -157,7 +157,7 @@ TEST_F(SequenceTest, KillStopsTheTimelineAndCompletionRunsItToTheEnd) {
         .OnComplete(Mark("done"))
         .OnKill(Mark("kill"));
     Step(1);
-    const std::string at = "@" + std::to_string(static_cast<int>(Time::time * 8 + 0.5));
+    const std::string at = "@" + std::to_string(static_cast<int>(Time::time() * 8 + 0.5));
     s.Kill(complete);
     Step(8);
     EXPECT_EQ(a->LocalPosition().x == 1.0f, complete);
@@ -226,7 +226,7 @@ TEST_F(SequenceTest, DelayPauseAndRealTime) {
   Node* n = MakeNode();
   TweenSequence s = DOSequence();
   s.Append(DOLocalMoveX(n, 8, 1.0f).SetEase(Ease::Linear)).SetDelay(0.25f).SetUpdate(true);
-  Time::timeScale = 0.0f;
+  Time::SetTimeScale(0.0f);
   Step(4);
   EXPECT_NEAR(n->LocalPosition().x, 2.0f, kTol);
   s.Pause();

@@ -253,14 +253,14 @@ TEST_F(TweenTest, RealTimeTweensRunWhileGameTimeIsStopped) {
   Node* real = MakeNode("Real");
   DOLocalMoveX(scaled, 10.0f, 1.0f);
   Tween t = DOLocalMoveX(real, 10.0f, 1.0f).SetEase(Ease::Linear).SetUpdate(true);
-  Time::timeScale = 0.0f;
+  Time::SetTimeScale(0.0f);
   Step(4);
   EXPECT_EQ(scaled->LocalPosition().x, 0.0f);
   EXPECT_NEAR(real->LocalPosition().x, 5.0f, kTol);
   Step(4);
   EXPECT_EQ(real->LocalPosition().x, 10.0f);
   EXPECT_FALSE(t.IsActive());
-  Time::timeScale = 0.5f;
+  Time::SetTimeScale(0.5f);
   Step(8);  // half speed: half way
   EXPECT_NEAR(scaled->LocalPosition().x, 7.5f, kTol);
 }
@@ -529,7 +529,6 @@ TEST_F(TweenTest, MissingNodeIsLoggedAndSkipped) {
 }
 
 TEST(TweenWithoutSystemTest, TweensAreSkippedWithAWarning) {
-  Time::Reset();
   LogCapture log;
   Log::SetQuiet(true);
   Engine engine;
@@ -546,7 +545,6 @@ TEST(TweenWithoutSystemTest, TweensAreSkippedWithAWarning) {
 }
 
 TEST(TweenPluginTest, ThePlugInInstallsTheTweenSystem) {
-  Time::Reset();
   Engine engine;
   InstallPlugins(engine, RunOptions{});
   ASSERT_NE(engine.GetSystem<TweenSystem>(), nullptr);
