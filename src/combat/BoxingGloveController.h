@@ -19,9 +19,6 @@ class BoxingGloveController : public Component {
   void Fields(FieldVisitor& v) override;
   void Awake() override;
   void OnCollisionEnter(const Collision& c) override;
-
- private:
-  Task GiveMovementBack();
 };
 
 }  // namespace ib

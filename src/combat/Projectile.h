@@ -13,6 +13,10 @@
 namespace ib {
 
 class Collider;
+class Stickman;
+
+// The enemy a shape belongs to (on its node or above), or null; the hero is no enemy.
+Stickman* EnemyAmongParents(const Node* node);
 
 class Projectile : public Component {
   IB_COMPONENT(Projectile)

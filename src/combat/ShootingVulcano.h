@@ -27,7 +27,6 @@ class ShootingVulcano : public Component {
  private:
   void Shoot();
   void Spit();
-  Task DestroyLater(Ref<Node> rock);
 };
 
 }  // namespace ib

@@ -46,9 +46,9 @@ class WeaponMaker : public Component {
   void Awake() override;
 
   // A weapon exists, drawn or ready-made.
-  bool IsWeaponCreated() const { return currentWeapon.get() != nullptr; }
+  bool IsWeaponCreated() const;
   // A ready-made weapon exists.
-  bool Is3DWeaponCreated() const { return current3DWeapon.get() != nullptr; }
+  bool Is3DWeaponCreated() const;
   // Makes a thin tube from a finished weapon stroke (its points in the line node's space).
   void AddWeaponPart(LineRenderer* line, const Material* material, Node* parent, float usedInk);
   // Places a ready-made weapon from its template one frame later, replacing the one placed.

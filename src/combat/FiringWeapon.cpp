@@ -1,0 +1,24 @@
+#include "combat/FiringWeapon.h"
+
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/TemplateLibrary.h"
+
+namespace ib {
+
+IB_REGISTER_COMPONENT(FiringWeapon);
+
+void FiringWeapon::Fields(FieldVisitor& v) {
+  Weapon::Fields(v);
+  v.Field("bulletPrefab", bulletPrefab);
+}
+
+const Node* FiringWeapon::BulletTemplate() const {
+  Engine* engine = Engine::Current();
+  const Node* bullet = engine && !bulletPrefab.empty() ? engine->Templates().Get(bulletPrefab.name) : nullptr;
+  if (!bullet) Log::Warning("(FiringWeapon) the gun " + node()->name() + " has no bullet");
+  return bullet;
+}
+
+}  // namespace ib

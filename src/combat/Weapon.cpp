@@ -1,0 +1,16 @@
+#include "combat/Weapon.h"
+
+#include "platform/core/ComponentRegistry.h"
+
+namespace ib {
+
+IB_REGISTER_COMPONENT(Weapon);
+
+void Weapon::Fields(FieldVisitor& v) {
+  Projectile::Fields(v);
+  v.Field("localRotationIngame", localRotationIngame);
+  v.Field("scaleIngame", scaleIngame);
+  v.Field("handler", handler);
+}
+
+}  // namespace ib
