@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "combat/CharacterManager.h"
+#include "combat/HealthBarController.h"
 #include "combat/StickmanDefender.h"
 #include "creation/CharacterMaker.h"
 #include "creation/DrawZoneUIController.h"
@@ -357,7 +358,7 @@ void DrawManager::SetPreviousMonsterToDrawWeapon() {
     if (a->HasParameter("IsShooting")) a->SetBool("IsShooting", false);
     if (a->HasParameter("IsWalking")) a->SetBool("IsWalking", false);
   }
-  if (kept->healthBarController) kept->healthBarController->SetActive(false);
+  if (kept->healthBarController) kept->healthBarController->Hide();
   if (kept->hasWeapon && kept->currentProjectile) Destroy(kept->currentProjectile.get());
   CharacterManager::previousDefender = nullptr;
 }

@@ -1,6 +1,7 @@
-// What the hero adds to the --dump snapshot: whether it was sent, its health and weapon, and
-// every body part with its role, the attach point it hangs under (its index in the hero's
-// attach points, -1 when it hangs elsewhere) and the number of points of its stroke.
+// What the hero adds to the --dump snapshot: whether it was sent, where it stands, its health
+// (and the maximum), whether it is dead, its weapon, the shots it fired, and every body part
+// with its role, the attach point it hangs under (its index in the hero's attach points, -1
+// when it hangs elsewhere) and the number of points of its stroke.
 
 #include <nlohmann/json.hpp>
 
@@ -24,6 +25,11 @@ void WriteHero(nlohmann::json& out) {
   h["sent"] = sent != nullptr;
   h["health"] = hero ? hero->health : 0.0f;
   h["hasWeapon"] = hero ? hero->hasWeapon : false;
+  const glm::vec3 at = hero ? hero->node()->Position() : glm::vec3(0.0f);
+  h["position"] = {at.x, at.y, at.z};
+  h["maxHealth"] = hero ? hero->maxHealth : 0.0f;
+  h["isDead"] = hero ? hero->isDead : false;
+  h["shotsFired"] = hero ? hero->shotsFired : 0;
 
   // The body in drawing order; a kept hero from an earlier level brings its own parts.
   std::vector<MonsterBodyPart*> parts;
