@@ -43,8 +43,9 @@ namespace {
 // The box around the hero's drawn parts (the meshes it shows); false when it shows none.
 bool DrawingBounds(const Node& hero, BoundingBox& out) {
   bool any = false;
-  for (MeshRenderer* r : hero.GetComponentsInChildren<MeshRenderer>(true)) {
-    // The template's stand-in body draws nothing and is no part of the drawing.
+  // What is switched off (the template's stand-in body, the health bar before landing, the
+  // throwable kept in the pocket) is no part of the drawing.
+  for (MeshRenderer* r : hero.GetComponentsInChildren<MeshRenderer>(false)) {
     if (!r->enabled()) continue;
     BoundingBox b = r->bounds();
     if (!any) {
@@ -222,10 +223,10 @@ void CharacterManager::AdjustBounds() {
     box->SetSize(hi - lo);
     box->SetCenter((hi + lo) * 0.5f);
   }
-  if (hero->bottomBarPlaceholder) {
-    hero->bottomBarPlaceholder->SetPosition(readjustedBounds.center +
-                                            glm::vec3(0.0f, readjustedBounds.extents.y + 0.1f, 0.0f));
-  }
+  // The health bar floats just above the drawing's top.
+  const glm::vec3 top = readjustedBounds.center + glm::vec3(0.0f, readjustedBounds.extents.y + 0.1f, 0.0f);
+  if (hero->healthBarController) hero->healthBarController->node()->SetPosition(top);
+  if (hero->bottomBarPlaceholder) hero->bottomBarPlaceholder->SetPosition(top);
 }
 
 void CharacterManager::FixedUpdate() {

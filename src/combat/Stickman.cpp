@@ -71,6 +71,10 @@ void Stickman::Awake() {
   // A clone of a fighter that already lived keeps the maximum of the original.
   if (!maxTaken_) maxHealth = health;
   maxTaken_ = true;
+  if (FillsBarsAtCreation()) FillBars();
+}
+
+void Stickman::FillBars() {
   if (healthBarController) healthBarController->SetHealth(maxHealth);
   if (usesUIHealthBar) {
     if (HealthBarControllerUI* bar = ScreenBar()) bar->SetHealth(health);

@@ -79,6 +79,11 @@ class Stickman : public Component {
  protected:
   // What a hit shows besides the blink (the knock-back of hero and enemies).
   virtual void DisplayDamageEffects(Node* attacker) { (void)attacker; }
+  // The bars are filled at creation; the hero fills its screen bar when it enters play instead
+  // (its blank waits behind the drawing until then).
+  virtual bool FillsBarsAtCreation() const { return true; }
+  // Fills the world bar, and the screen bar when this fighter uses it.
+  void FillBars();
   // True while a shield keeps GetDamage off.
   virtual bool IsShielded() const { return false; }
   // The hero's per-frame regeneration step.

@@ -120,6 +120,7 @@ void StickmanDefender::SendToPlayground() {
   if (rb) rb->SetIsKinematic(false);
   if (selfCollider) selfCollider->SetEnabled(true);
   gManager = GameManager::get();
+  FillBars();
   inPlay_ = true;
 }
 

@@ -132,6 +132,7 @@ class StickmanDefender : public Stickman {
  protected:
   void DisplayDamageEffects(Node* attacker) override;
   bool IsShielded() const override { return isInvulnerable; }
+  bool FillsBarsAtCreation() const override { return false; }
 
  private:
   void ManualSelectTarget();

@@ -10,6 +10,7 @@
 #include "platform/core/Log.h"
 #include "platform/tween/NodeTweens.h"
 #include "platform/tween/ValueTweens.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"

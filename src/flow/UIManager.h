@@ -18,6 +18,7 @@
 
 namespace ib {
 
+class CanvasGroup;
 class HealthBarControllerUI;
 class Image;
 class RectTransform;
@@ -54,7 +55,8 @@ class UIManager : public Component {
   Event<> onDrawZoneOpened;
   // The hero's screen health bar, the red screen edge of low health and the movement hint.
   Ref<HealthBarControllerUI> uiHealthBar;
-  Ref<Image> damagePanel;
+  // The red edge: a group of edge strips, faded as one.
+  Ref<CanvasGroup> damagePanel;
   Ref<Node> fingerAnimation;
 
   // State.
