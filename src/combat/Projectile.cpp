@@ -7,6 +7,7 @@
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Node.h"
+#include "platform/core/Time.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
 #include "platform/tween/NodeTweens.h"
@@ -21,6 +22,7 @@ constexpr float kLingerSeconds = 0.25f;
 constexpr float kPiercingLingerSeconds = 1.5f;
 constexpr float kLingerShrinkSeconds = 0.15f;
 constexpr float kHitShrinkSeconds = 0.1f;
+constexpr float kMaxFlightSeconds = 5.0f;
 
 }  // namespace
 
@@ -42,6 +44,15 @@ void Projectile::Awake() {
   for (Projectile* p : node()->GetComponentsInChildren<Projectile>(true)) {
     p->isPiercingProjectile = true;
     for (Collider* c : p->node()->GetComponentsInChildren<Collider>(true)) c->SetIsTrigger(true);
+  }
+}
+
+void Projectile::Update() {
+  if (!isThrown || destroying_ || alreadyCollided) return;
+  flightTime_ += Time::deltaTime;
+  if (flightTime_ >= kMaxFlightSeconds) {
+    destroying_ = true;
+    Destroy(node());
   }
 }
 

@@ -5,6 +5,8 @@
 // away. A shot that only grazed the ground lingers a quarter of a second, so it can still hit
 // an enemy just behind. A piercing shot passes through and hits everything for 1.5 s.
 //
+// A thrown shot that touches nothing for 5 s has flown out of the level and is dropped.
+//
 // Only a thrown shot reacts: the weapon held on the arm is part of the hero's body and must not
 // vanish when an enemy brushes against it.
 
@@ -31,6 +33,8 @@ class Projectile : public Component {
   void Fields(FieldVisitor& v) override;
   // A piercing shot makes every shot below it piercing and its shapes triggers.
   void Awake() override;
+  // Counts a thrown shot's time in flight.
+  void Update() override;
   void OnCollisionEnter(const Collision& c) override;
   void OnTriggerEnter(Collider* other) override;
 
@@ -47,6 +51,7 @@ class Projectile : public Component {
 
  private:
   bool destroying_ = false;
+  float flightTime_ = 0.0f;
 };
 
 }  // namespace ib

@@ -58,6 +58,10 @@ IB_AT_STARTUP(RegisterDrawManagerCalls) {
     }
     static_cast<DrawManager*>(c)->CreateDragMarker(static_cast<BodyPart>(value));
   });
+  // The ready-made weapon buttons name their weapon's template.
+  ComponentRegistry::RegisterMethod("DrawManager", "OnWeaponButtonPressed", [](Component* c, const std::string& arg) {
+    static_cast<DrawManager*>(c)->OnWeaponButtonPressed(TemplateRef{arg});
+  });
 }
 
 namespace {
@@ -461,7 +465,11 @@ void DrawManager::OnEraseButtonPress() {
 void DrawManager::OnWeaponButtonPressed(const TemplateRef& weapon) {
   UIManager* ui = Ui();
   if (ui && ui->tapOutToogle) return;
-  const glm::vec3 at = weaponDrawPanel ? weaponDrawPanel->Position() : glm::vec3(0.0f);
+  // The weapon appears in the middle of the drawing card, as deep as weapon strokes.
+  glm::vec3 at = weaponDrawPanel ? weaponDrawPanel->Position() : glm::vec3(0.0f);
+  RectTransform* area = drawPanel ? drawPanel->rectTransform() : nullptr;
+  if (!area && weaponDrawPanel) area = weaponDrawPanel->GetComponent<RectTransform>();
+  if (area && cam) at = cam->ScreenToWorldPoint(glm::vec3(area->ScreenRect().center(), drawLineDistance - weaponDrawOffset));
   if (weaponMaker) weaponMaker->Instantiate3DWeapon(weapon, at);
   isSomethingDrawn = true;
 }

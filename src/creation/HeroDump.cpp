@@ -7,6 +7,7 @@
 
 #include "combat/CharacterManager.h"
 #include "combat/StickmanDefender.h"
+#include "combat/Weapon.h"
 #include "creation/CharacterMaker.h"
 #include "creation/MonsterBodyPart.h"
 #include "platform/core/Engine.h"
@@ -15,6 +16,16 @@
 
 namespace ib {
 namespace {
+
+// The weapon the hero carries: drawn strokes under their own root, or a ready-made model
+// (which strokes may decorate), and the body part it hangs on.
+nlohmann::json WeaponOf(const StickmanDefender* hero) {
+  Node* w = hero && hero->hasWeapon ? hero->currentProjectile.get() : nullptr;
+  if (!w || w->IsDestroyed()) return nullptr;
+  return {{"name", w->name()},
+          {"kind", w->GetComponent<Weapon>() ? "premade" : "drawn"},
+          {"parent", w->Parent() ? nlohmann::json(w->Parent()->name()) : nlohmann::json(nullptr)}};
+}
 
 void WriteHero(nlohmann::json& out) {
   Engine* engine = Engine::Current();
@@ -30,6 +41,7 @@ void WriteHero(nlohmann::json& out) {
   h["maxHealth"] = hero ? hero->maxHealth : 0.0f;
   h["isDead"] = hero ? hero->isDead : false;
   h["shotsFired"] = hero ? hero->shotsFired : 0;
+  h["weapon"] = WeaponOf(hero);
 
   // The body in drawing order; a kept hero from an earlier level brings its own parts.
   std::vector<MonsterBodyPart*> parts;

@@ -83,22 +83,24 @@ void WeaponMaker::AddWeaponPart(LineRenderer* line, const Material* material, No
     tube->points[static_cast<std::size_t>(i)] = line->GetPosition(i) * drawScale;
   }
 
-  Node* camNode = dm && dm->cam ? dm->cam->node() : nullptr;
-  n->SetRotation(camNode ? camNode->Rotation() : glm::quat(1, 0, 0, 0));
-  n->SetLocalScale(glm::vec3(kPartLocalScale));
   auto* renderer = n->AddComponent<MeshRenderer>();
   renderer->SetMaterial(material ? *material : *MaterialLibrary::Get("Default"));
-  n->SetPosition(line->node()->Position());
 
+  // The part has the size a body part has in the drawing container, so the tube lies on the
+  // stroke the player drew, also when it decorates a ready-made weapon.
+  const glm::vec3 at = line->node()->Position();
+  const glm::vec3 worldScale = kPartLocalScale * (parent ? parent->LossyScale() : glm::vec3(1.0f));
   if (!Alive(currentWeapon.get())) {
     Node* root = engine->CreateNode("Weapon", parent);
-    root->SetPosition(n->Position());
-    n->SetParent(root, true);
+    root->SetPosition(at);
     currentWeapon = root;
     currentDrawnWeapon = root;
-  } else {
-    n->SetParent(currentWeapon.get(), true);
   }
+  n->SetParent(currentWeapon.get(), false);
+  Node* camNode = dm && dm->cam ? dm->cam->node() : nullptr;
+  n->SetRotation(camNode ? camNode->Rotation() : glm::quat(1, 0, 0, 0));
+  n->SetLocalScale(worldScale / currentWeapon->LossyScale());
+  n->SetPosition(at);
 
   if (!n->GetComponent<MeshCollider>()) {
     if (std::shared_ptr<Mesh> mesh = tube->mesh()) {
