@@ -6,11 +6,10 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Renderer.h"
 
 namespace ib {
-
-class Camera;
-class Renderer;
 
 class HealthBarController : public Component {
   IB_COMPONENT(HealthBarController)

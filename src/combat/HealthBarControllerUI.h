@@ -4,10 +4,9 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
+#include "platform/ui/Image.h"
 
 namespace ib {
-
-class Image;
 
 class HealthBarControllerUI : public Component {
   IB_COMPONENT(HealthBarControllerUI)

@@ -11,12 +11,12 @@
 
 #include <glm/glm.hpp>
 
+#include "combat/HealthBarController.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 
 namespace ib {
 
-class HealthBarController;
 class Renderer;
 
 class Stickman : public Component {
