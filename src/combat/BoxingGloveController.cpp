@@ -13,6 +13,9 @@ namespace ib {
 
 IB_REGISTER_COMPONENT(BoxingGloveController);
 
+BoxingGloveController::BoxingGloveController() = default;
+BoxingGloveController::~BoxingGloveController() = default;
+
 namespace {
 
 constexpr float kStunSeconds = 1.0f;

@@ -11,6 +11,9 @@ class Stickman;
 class BoxingGloveController : public Component {
   IB_COMPONENT(BoxingGloveController)
  public:
+  BoxingGloveController();
+  ~BoxingGloveController() override;
+
   // How far the hero is shoved.
   float repelingForce = 3.0f;
   Ref<Stickman> parentEnemy;

@@ -11,6 +11,9 @@ namespace ib {
 
 IB_REGISTER_COMPONENT(BulletController);
 
+BulletController::BulletController() = default;
+BulletController::~BulletController() = default;
+
 void BulletController::Fields(FieldVisitor& v) {
   Component::Fields(v);
   v.Field("bulletAttack", bulletAttack);

@@ -11,6 +11,9 @@ class Stickman;
 class BulletController : public Component {
   IB_COMPONENT(BulletController)
  public:
+  BulletController();
+  ~BulletController() override;
+
   // Damage to the hero.
   float bulletAttack = 1.0f;
   // The enemy that fired it.

@@ -15,6 +15,9 @@ namespace ib {
 
 IB_REGISTER_COMPONENT(ShootingWeapon);
 
+ShootingWeapon::ShootingWeapon() = default;
+ShootingWeapon::~ShootingWeapon() = default;
+
 namespace {
 constexpr float kLoadSeconds = 0.7f;
 constexpr float kSquashedHeight = 0.1f;

@@ -15,6 +15,9 @@ class Stickman;
 class ShootingWeapon : public Component {
   IB_COMPONENT(ShootingWeapon)
  public:
+  ShootingWeapon();
+  ~ShootingWeapon() override;
+
   float impulseForce = 5.0f;
   TemplateRef projectile;
   Ref<Node> target;

@@ -12,6 +12,9 @@ namespace ib {
 
 IB_REGISTER_COMPONENT(SimpleShootingWeapon);
 
+SimpleShootingWeapon::SimpleShootingWeapon() = default;
+SimpleShootingWeapon::~SimpleShootingWeapon() = default;
+
 void SimpleShootingWeapon::Fields(FieldVisitor& v) {
   Component::Fields(v);
   v.Field("projectile", projectile);

@@ -13,6 +13,9 @@ class ParticleSystem;
 class SimpleShootingWeapon : public Component {
   IB_COMPONENT(SimpleShootingWeapon)
  public:
+  SimpleShootingWeapon();
+  ~SimpleShootingWeapon() override;
+
   TemplateRef projectile;
   Ref<ParticleSystem> shootParticles;
   // Bullets per shot and the gap between them.

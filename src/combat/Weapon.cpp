@@ -6,6 +6,9 @@ namespace ib {
 
 IB_REGISTER_COMPONENT(Weapon);
 
+Weapon::Weapon() = default;
+Weapon::~Weapon() = default;
+
 void Weapon::Fields(FieldVisitor& v) {
   Projectile::Fields(v);
   v.Field("localRotationIngame", localRotationIngame);

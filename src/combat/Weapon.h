@@ -12,6 +12,9 @@ namespace ib {
 class Weapon : public Projectile {
   IB_COMPONENT(Weapon)
  public:
+  Weapon();
+  ~Weapon() override;
+
   // Local rotation (degrees) and scale on the arm; a zero vector keeps the model's own.
   glm::vec3 localRotationIngame{0.0f};
   glm::vec3 scaleIngame{0.0f};
