@@ -8,6 +8,7 @@
 #include "platform/input/Input.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/TouchJoystick.h"
@@ -117,16 +118,25 @@ void QuarnJoystick::Update() {
       if (jsContainer) jsContainer->SetScreenPosition(touch.position);
       if (js) js->Initialise();
       dragging = true;
+      SetPressed(true);
     }
   }
   if (dragging && js) js->DragStep(touch.position);
 
   if (Input::GetMouseButtonUp(0)) {
     if (dragging && js) js->EndDrag();
+    if (dragging) SetPressed(false);
     dragging = false;
     isOverObject = false;
     StartSequence(DefaultPosNextFrame());
   }
+}
+
+void QuarnJoystick::SetPressed(bool pressed) {
+  TouchJoystick* js = joystick.get();
+  CanvasGroup* group = jsContainer ? jsContainer->node()->GetComponent<CanvasGroup>() : nullptr;
+  // The joystick shows clearly under the finger and fades back at rest.
+  if (js && group) group->alpha = pressed ? js->pressedAlpha : js->idleAlpha;
 }
 
 Task QuarnJoystick::DefaultPosNextFrame() {

@@ -51,6 +51,7 @@ class QuarnJoystick : public Component {
 
  private:
   Task DefaultPosNextFrame();
+  void SetPressed(bool pressed);
   bool TouchOverTarget(const Touch& t) const;
   int valueListener_ = 0;
 };
