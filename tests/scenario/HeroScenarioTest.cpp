@@ -9,9 +9,11 @@
 #include <nlohmann/json.hpp>
 
 #include "GameScenario.h"
+#include "combat/CameraController.h"
 #include "combat/HealthBarController.h"
 #include "combat/QuarnJoystick.h"
 #include "flow/LevelView.h"
+#include "platform/anim/Animator.h"
 #include "platform/core/Plugins.h"
 #include "platform/core/Screen.h"
 #include "platform/physics/BoxCollider.h"
@@ -204,6 +206,88 @@ TEST_F(HeroScenario, TheKeptHeroWaitsOutOfSightAndComesBackAtTheSpawnZone) {
   EXPECT_NEAR(at.x, SpawnZone()->Position().x, 0.01f) << "put down at once: no jump";
   EXPECT_NEAR(at.z, SpawnZone()->Position().z, 0.01f);
   EXPECT_EQ(kept->movementCollider->size(), movementBox) << "it keeps the boxes of its first sending";
+}
+
+TEST_F(HeroScenario, WalkingBackNeverLeavesTheBottomOfTheView) {
+  ASSERT_TRUE(StartGame(2, DrawMode::FREE));
+  DrawAndSend([&] { DrawnWeapon(); });
+  StickmanDefender* hero = characters()->currentGroundDefender.get();
+  const float landed = hero->node()->Position().z;
+  // The camera trails the hero, so the edge goes back with it; the hero must never outrun it.
+  Camera* cam = Camera::Main();
+  float closest = 1e9f;
+  input()->TouchDown(ScreenFraction(0.5f, 0.6f));
+  RunFrames(1);
+  input()->TouchMove(ScreenFraction(0.5f, 0.8f));
+  for (int i = 0; i < 120; ++i) {
+    RunFrames(1);
+    const float bottom = cam->ScreenToWorldPoint({0.0f, static_cast<float>(cam->pixelHeight()), 4.5f}).z;
+    closest = std::min(closest, hero->node()->Position().z - bottom);
+  }
+  input()->TouchUp(ScreenFraction(0.5f, 0.8f));
+  RunFrames(2);
+  EXPECT_LT(hero->node()->Position().z, landed - 3.0f) << "it did walk back";
+  EXPECT_GE(closest, -0.11f) << "never past the edge by more than one frame of camera lag";
+
+  // With the camera held still, the edge stops the hero.
+  game()->cameraController->DisableTargetFollow();
+  HoldDrag(ScreenFraction(0.5f, 0.6f), ScreenFraction(0.5f, 0.8f), 2.0f);
+  const float bottom = cam->ScreenToWorldPoint({0.0f, static_cast<float>(cam->pixelHeight()), 4.5f}).z;
+  EXPECT_NEAR(hero->node()->Position().z, bottom, 0.11f);
+}
+
+TEST_F(HeroScenario, TripleShotFiresFourShotsStraightAheadEveryFifthOfASecond) {
+  ASSERT_TRUE(StartGame(2, DrawMode::FREE));
+  DrawAndSend([&] { DrawnWeapon(); });
+  StickmanDefender* hero = characters()->currentGroundDefender.get();
+  hero->multishootNShots = 3;  // what the triple-shot power-up gives
+  RunFrames(1);
+  hero->lastMultiAttack = 0.0f;
+  const int before = hero->shotsFired;
+  RunSeconds(0.21f);
+  EXPECT_EQ(hero->shotsFired - before, 4) << "one volley: the main shot and three fanned out";
+  RunSeconds(0.2f);
+  EXPECT_EQ(hero->shotsFired - before, 8);
+}
+
+TEST_F(HeroScenario, TheVictoryWalkEndsInThePose) {
+  ASSERT_TRUE(StartGame(2, DrawMode::FREE));
+  DrawAndSend([&] { DrawnWeapon(); });
+  StickmanDefender* hero = characters()->currentGroundDefender.get();
+  const float z = hero->node()->Position().z;
+  game()->EndGame(true);
+  EXPECT_TRUE(characters()->characterMovementDisable);
+  EXPECT_FALSE(hero->healthBarController->node()->activeSelf());
+  EXPECT_TRUE(hero->animator()->GetBool("IsWalking"));
+  RunSeconds(0.4f);
+  EXPECT_GT(hero->node()->Position().z, z + 1.0f) << "0.3 s forward at walking speed";
+  EXPECT_FALSE(hero->animator()->GetBool("IsWalking"));
+  EXPECT_TRUE(hero->animator()->GetBool("IsVictory"));
+  const float posed = hero->node()->Position().z;
+  HoldDrag(ScreenFraction(0.5f, 0.78f), ScreenFraction(0.5f, 0.66f), 0.5f);
+  EXPECT_EQ(hero->node()->Position().z, posed) << "the joystick no longer steers";
+}
+
+TEST_F(HeroScenario, ARevivedHeroStandsAgainAndIsSparedForASecond) {
+  ASSERT_TRUE(StartGame(2, DrawMode::FREE));
+  DrawAndSend([&] { DrawnWeapon(); });
+  StickmanDefender* hero = characters()->currentGroundDefender.get();
+  // Dead and switched off, as after a death with the save-me offer taken.
+  hero->node()->SetActive(false);
+  hero->isDead = true;
+  hero->health = -1.0f;
+  characters()->OnRewardSeen();
+  RunSeconds(0.4f);
+  EXPECT_FALSE(hero->node()->activeSelf());
+  RunSeconds(0.2f);
+  EXPECT_TRUE(hero->node()->activeSelf());
+  EXPECT_FLOAT_EQ(hero->health, hero->maxHealth);
+  hero->GetDamage(3.0f, nullptr);
+  EXPECT_FLOAT_EQ(hero->health, hero->maxHealth) << "no damage in the first second";
+  RunSeconds(1.1f);
+  EXPECT_FALSE(hero->isDead);
+  hero->GetDamage(3.0f, nullptr);
+  EXPECT_FLOAT_EQ(hero->health, hero->maxHealth - 3.0f);
 }
 
 }  // namespace
