@@ -19,7 +19,9 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/input/InputSystem.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UiFactory.h"
 
 namespace ib::test {
 namespace {
@@ -166,6 +168,24 @@ TEST_F(HeroScenario, ATapOnTheBullseyeShootsItAndNeverMovesTheJoystick) {
   input()->TouchUp(onTarget);
   RunFrames(3);
   EXPECT_FALSE(joystick->dragging);
+}
+
+TEST_F(HeroScenario, ATouchThatStartsOnAButtonNeverMovesTheJoystick) {
+  ASSERT_TRUE(StartGame(2, DrawMode::FREE));
+  DrawAndSend([&] { DrawnWeapon(); });
+  // A button low on the play screen, where a thumb would steer.
+  Node* canvas = game()->uIManager->node();
+  Button* button = CreateButton(canvas, "PlayButton", "II", {0.5f, 1.0f}, {0.0f, -420.0f}, {220.0f, 160.0f},
+                                {0.3f, 0.3f, 0.8f, 1.0f});
+  RunFrames(1);
+  auto* joystick = engine->FindObjectOfType<QuarnJoystick>();
+  StickmanDefender* hero = characters()->currentGroundDefender.get();
+  const glm::vec2 rest = joystick->jsContainer->ScreenPosition();
+  const glm::vec3 before = hero->node()->Position();
+  const glm::vec2 onButton = WidgetCentre(button->node()->name());
+  HoldDrag(onButton, onButton - glm::vec2(0.0f, 200.0f), 1.0f);
+  EXPECT_EQ(joystick->jsContainer->ScreenPosition(), rest);
+  EXPECT_NEAR(glm::distance(hero->node()->Position(), before), 0.0f, 1e-3f) << "the hero did not walk";
 }
 
 TEST_F(HeroScenario, WithoutARewardedVideoDeathLosesTheLevelAtOnce) {
