@@ -188,8 +188,8 @@ TEST_F(VitalsTest, AHitStopsRegenerationAfterTheUnitInProgress) {
 TEST_F(VitalsTest, AFighterDestroyedMidBlinkKnockBackOrRegenerationLeavesNothingRunning) {
   StickmanDefender* hero = MakeFighter<StickmanDefender>(10.0f, "Hero");
   hero->node()->AddComponent<BoxCollider>();
-  hero->rb = hero->node()->AddComponent<Rigidbody>();
-  hero->rb->SetUseGravity(false);
+  hero->node()->AddComponent<Rigidbody>()->SetUseGravity(false);
+  hero->SendToPlayground();
   hero->regeneratesHealth = true;
   hero->regainHealthPeriod = 0.0f;
   Node* attacker = engine->CreateNode("Attacker");
@@ -198,6 +198,7 @@ TEST_F(VitalsTest, AFighterDestroyedMidBlinkKnockBackOrRegenerationLeavesNothing
   EXPECT_TRUE(hero->hurtSequence);
   EXPECT_TRUE(hero->blockedBlinking);
   RunFrames(2);
+  EXPECT_TRUE(hero->regainHealthSequenceActive);
   Destroy(hero->node());
   RunSeconds(1.0f);  // the sanitizers catch any callback that still reaches the fighter
   EXPECT_EQ(engine->FindObjectOfType<StickmanDefender>(true), nullptr);
