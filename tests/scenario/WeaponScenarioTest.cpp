@@ -194,10 +194,11 @@ TEST_F(WeaponScenario, ReadyMadeWeaponsTakeTheStrokesAlongAndOnlyTheFirstChoiceO
   Tap("WeaponButtonSword");
   Ref<Node> swordAgain = weapons()->current3DWeapon->node();
   Ref<Node> decoration = strokes;
-  // Two choices in one frame: the first one is placed, the second places nothing.
-  draw()->OnWeaponButtonPressed({"WEAP_Pistol"});
-  draw()->OnWeaponButtonPressed({"WEAP_Axe"});
-  RunFrames(2);
+  // Two fingers choose two weapons in one frame: the first one is placed, the second nothing.
+  auto* input = engine->GetSystem<InputSystem>();
+  ASSERT_TRUE(input->TapWidget("WeaponButtonPistol", 0));
+  ASSERT_TRUE(input->TapWidget("WeaponButtonAxe", 1));
+  RunFrames(4);
   EXPECT_FALSE(swordAgain) << "a new choice replaces the weapon placed";
   EXPECT_FALSE(decoration) << "together with the strokes on it";
   std::vector<Weapon*> placed = PlacedWeapons();
