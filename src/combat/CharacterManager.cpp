@@ -24,6 +24,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/tween/NodeTweens.h"
+#include "services/FxManager.h"
 
 namespace ib {
 
@@ -163,11 +164,14 @@ void CharacterManager::SendCharacter(bool reusePrevious) {
     // Three half turns in one second: it lands facing into the level (+Z), and its health bar
     // shows once it stands.
     Ref<StickmanDefender> landing(hero);
+    Ref<Node> zone(SpawnZone());
     DORotate(h, {0.0f, 180.0f, 0.0f}, 1.0f / 3.0f, RotateMode::FastBeyond360)
         .SetRelative()
         .SetLoops(3, LoopType::Incremental)
         .SetEase(Ease::Linear)
-        .OnComplete([landing] {
+        .OnComplete([landing, zone] {
+          GameManager* game = GameManager::get();
+          if (game && game->fxManager) game->fxManager->MakeExplosion(zone ? zone->Position() : glm::vec3(0.0f));
           if (landing && landing->healthBarController) landing->healthBarController->node()->SetActive(true);
           Haptics::Play(HapticPattern::HeavyImpact);
         });
@@ -336,7 +340,11 @@ void CharacterManager::OnDefenderDie(Stickman* dead) {
 
 void CharacterManager::OnRewardSeen() {
   characterCanMove = true;
-  if (StickmanDefender* hero = currentGroundDefender.get()) hero->Revive();
+  StickmanDefender* hero = currentGroundDefender.get();
+  if (!hero) return;
+  hero->Revive();
+  GameManager* gm = GameManager::get();
+  if (gm && gm->fxManager) gm->fxManager->MakeReviveBeam(hero->node()->Position());
 }
 
 void CharacterManager::ToggleAttachPoints() {

@@ -35,10 +35,7 @@ void PlayerTarget::RemoveFromTargets() {
 }
 
 void PlayerTarget::SpawnAtTarget(const TemplateRef& effect) const {
-  Engine* e = Engine::Current();
-  if (effect.empty() || !e) return;
-  const Node* source = e->Templates().Get(effect.name);
-  if (source) e->Templates().Instantiate(effect.name, node()->Position(), source->Rotation());
+  if (Engine* e = Engine::Current()) e->Templates().InstantiateAt(effect, node()->Position());
 }
 
 }  // namespace ib

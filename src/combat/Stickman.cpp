@@ -39,15 +39,6 @@ HealthBarControllerUI* ScreenBar() {
   return ui ? ui->uiHealthBar.get() : nullptr;
 }
 
-// Puts an effect template in the scene at a point (its own rotation unless one is given).
-void SpawnEffect(const TemplateRef& effect, const glm::vec3& at, const glm::quat* rotation) {
-  Engine* e = Engine::Current();
-  if (effect.empty() || !e) return;
-  const Node* source = e->Templates().Get(effect.name);
-  if (!source) return;
-  e->Templates().Instantiate(effect.name, at, rotation ? *rotation : source->Rotation());
-}
-
 }  // namespace
 
 void Stickman::Fields(FieldVisitor& v) {
@@ -131,9 +122,10 @@ void Stickman::Die() {
   // A listener may have destroyed or switched the fighter off already.
   if (IsDestroyed()) return;
   const glm::vec3 at = node()->Position();
-  const glm::quat none(1.0f, 0.0f, 0.0f, 0.0f);
-  SpawnEffect(deathParticles, at, &none);
-  SpawnEffect(deathScore, at, nullptr);
+  if (Engine* e = Engine::Current()) {
+    if (!deathParticles.empty()) e->Templates().Instantiate(deathParticles.name, at, glm::quat(1, 0, 0, 0));
+    e->Templates().InstantiateAt(deathScore, at);
+  }
   if (hero) {
     node()->SetActive(false);
   } else {

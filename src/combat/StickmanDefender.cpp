@@ -34,6 +34,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/tween/NodeTweens.h"
+#include "services/FxManager.h"
 
 namespace ib {
 
@@ -493,6 +494,8 @@ Task StickmanDefender::ReviveSequence() {
   Ref<StickmanDefender> self(this);
   co_await Wait(0.5f);
   if (!self) co_return;
+  GameManager* gm = GameManager::get();
+  if (gm && gm->fxManager) gm->fxManager->MakeEnergyNova(node()->Position());
   node()->SetActive(true);
   ResetHealth();
   if (spinParticles) spinParticles->Play();
@@ -507,6 +510,7 @@ void StickmanDefender::OnCollisionEnter(const Collision& c) {
   Node* stone = c.collider->node();
   if (!stone || !stone->CompareTag("Stone")) return;
   while (stone->ChildCount() > 0) stone->Child(stone->ChildCount() - 1)->SetParent(nullptr, true);
+  if (gManager && gManager->fxManager) gManager->fxManager->MakeStoneBreaking(stone->Position());
   stone->SetActive(false);
 }
 
