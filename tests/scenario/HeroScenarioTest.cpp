@@ -20,6 +20,7 @@
 #include "platform/input/InputSystem.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiFactory.h"
 
@@ -186,6 +187,24 @@ TEST_F(HeroScenario, ATouchThatStartsOnAButtonNeverMovesTheJoystick) {
   HoldDrag(onButton, onButton - glm::vec2(0.0f, 200.0f), 1.0f);
   EXPECT_EQ(joystick->jsContainer->ScreenPosition(), rest);
   EXPECT_NEAR(glm::distance(hero->node()->Position(), before), 0.0f, 1e-3f) << "the hero did not walk";
+}
+
+TEST_F(HeroScenario, TheScreenEdgeTurnsRedBelowAFifthOfTheHealth) {
+  ASSERT_TRUE(StartGame(2, DrawMode::FREE));
+  DrawAndSend([&] { DrawnWeapon(); });
+  StickmanDefender* hero = characters()->currentGroundDefender.get();
+  CanvasGroup* edge = game()->uIManager->damagePanel.get();
+  ASSERT_NE(edge, nullptr);
+  EXPECT_FLOAT_EQ(edge->alpha, 0.0f);
+  hero->DecreaseHealth(8.0f);  // exactly a fifth left: nothing yet
+  RunSeconds(0.4f);
+  EXPECT_FLOAT_EQ(edge->alpha, 0.0f);
+  hero->DecreaseHealth(0.5f);
+  RunSeconds(0.4f);
+  EXPECT_FLOAT_EQ(edge->alpha, 1.0f);
+  hero->IncreaseHealth(1.0f);
+  RunSeconds(0.4f);
+  EXPECT_FLOAT_EQ(edge->alpha, 0.0f);
 }
 
 TEST_F(HeroScenario, WithoutARewardedVideoDeathLosesTheLevelAtOnce) {
