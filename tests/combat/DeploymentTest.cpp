@@ -1,5 +1,6 @@
 // Fitting the sent hero's collision boxes and its health bar to its drawing: the boxes reach
 // from the drawing's top down to the hero's feet; a hero with nothing drawn keeps its boxes.
+// And the giant hero: it walks through stones and does not shoot.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 #include "combat/HealthBarController.h"
 #include "platform/core/Plugins.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/Collision.h"
 #include "platform/render/MeshRenderer.h"
 
 namespace ib::test {
@@ -62,6 +64,29 @@ TEST_F(DeploymentTest, AHeroWithNothingDrawnKeepsItsBoxes) {
   manager->AdjustBounds();
   EXPECT_TRUE(log.Has("Monster has no parts"));
   EXPECT_EQ(hero->movementCollider->size(), glm::vec3(0.4f, 1.0f, 0.25f));
+}
+
+TEST_F(DeploymentTest, OnlyAGiantBreaksStonesAndAGiantNeverAims) {
+  Node* stone = engine->CreateNode("Stone");
+  stone->SetTag("Stone");
+  auto* shape = stone->AddComponent<BoxCollider>();
+  Node* chunk = stone->AddChild("Chunk");
+  Collision touch;
+  touch.collider = shape;
+  touch.node = stone;
+
+  hero->OnCollisionEnter(touch);
+  EXPECT_TRUE(stone->activeSelf()) << "a hero of normal size stops at the stone";
+  hero->currentSizeIncrement = 0.5f;
+  EXPECT_TRUE(hero->destroyEnemyOnTouch());
+  hero->OnCollisionEnter(touch);
+  EXPECT_FALSE(stone->activeSelf());
+  EXPECT_EQ(chunk->Parent(), nullptr) << "its pieces are let go";
+  EXPECT_TRUE(chunk->activeSelf());
+
+  hero->currentTargetTransform = chunk;
+  hero->FindObjectivesToAttack();
+  EXPECT_EQ(hero->currentTargetTransform.get(), chunk) << "the giant does not even look for a target";
 }
 
 }  // namespace
