@@ -230,7 +230,7 @@ void WeaponMaker::AssignWeaponToArm(CharacterMaker* characterMaker) {
       TubeMesh* tube = (*arm)->tube();
       const glm::vec3 tipLocal = tube && !tube->points.empty() ? tube->points.back() : glm::vec3(0.0f);
       const glm::vec3 tip = part->TransformPoint(tipLocal);
-      const BoundingBox& body = characterMaker ? characterMaker->mainBounds : BoundingBox{};
+      const BoundingBox body = characterMaker ? characterMaker->mainBounds : BoundingBox{};
       const float limit = body.center.y - 0.5f * body.extents.y;
       if (tip.y < limit) {
         Log::Info("Weapon below limit");
