@@ -171,8 +171,11 @@ void StickmanDefender::LateUpdate() {
 }
 
 void StickmanDefender::OnDisable() {
-  // A knock-back's sequence ends with the hero; its flag must not keep later ones off.
+  // The sequences end with the hero: a knock-back's flag must not keep later ones off, and a
+  // weapon thrown just before must not stay invisible on the arm of a revived hero.
   hurtSequence = false;
+  if (restoringWeapon_ && currentProjectile) SetRenderersEnabled(currentProjectile.get(), true);
+  restoringWeapon_ = false;
 }
 
 // ---- Targets ----
@@ -364,11 +367,13 @@ Node* StickmanDefender::CreateProjectile(const glm::vec3& start) {
 }
 
 Task StickmanDefender::RestoreWeapon() {
+  restoringWeapon_ = true;
   if (multiShotEnabled()) {
     co_await NextFrame();
   } else {
     co_await Wait(weaponRegenerationDivisor * 0.15f);
   }
+  restoringWeapon_ = false;
   Node* weapon = currentProjectile.get();
   if (!weapon) co_return;
   for (MeshRenderer* r : weapon->GetComponentsInChildren<MeshRenderer>(true)) {

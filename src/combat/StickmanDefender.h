@@ -92,7 +92,7 @@ class StickmanDefender : public Stickman {
   void Update() override;
   // The aim point and the volley timer.
   void LateUpdate() override;
-  // A knock-back cut short by the hero going away is over.
+  // A knock-back or a weapon's regrowth cut short by the hero going away is over.
   void OnDisable() override;
   // Stones break under a giant.
   void OnCollisionEnter(const Collision& c) override;
@@ -157,6 +157,7 @@ class StickmanDefender : public Stickman {
   // A gun fires its bullet template; otherwise throwingPiece is cloned.
   TemplateRef throwingTemplate_;
   bool inPlay_ = false;
+  bool restoringWeapon_ = false;
 };
 
 }  // namespace ib

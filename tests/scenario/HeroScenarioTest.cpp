@@ -19,6 +19,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/input/InputSystem.h"
 #include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectTransform.h"
@@ -311,7 +312,15 @@ TEST_F(HeroScenario, ARevivedHeroStandsAgainAndIsSparedForASecond) {
   ASSERT_TRUE(StartGame(2, DrawMode::FREE));
   DrawAndSend([&] { DrawnWeapon(); });
   StickmanDefender* hero = characters()->currentGroundDefender.get();
-  // Dead and switched off, as after a death with the save-me offer taken.
+  auto weaponShown = [&] {
+    for (MeshRenderer* r : hero->currentProjectile->GetComponentsInChildren<MeshRenderer>(true))
+      if (!r->enabled()) return false;
+    return true;
+  };
+  ASSERT_NE(hero->currentTargetTransform.get(), nullptr) << "the bullseye by the spawn zone";
+  hero->DoRangedAttack();  // the weapon leaves the hand...
+  EXPECT_FALSE(weaponShown());
+  // ...and the hero dies before it grows back: dead and switched off, the save-me offer taken.
   hero->node()->SetActive(false);
   hero->isDead = true;
   hero->health = -1.0f;
@@ -320,6 +329,7 @@ TEST_F(HeroScenario, ARevivedHeroStandsAgainAndIsSparedForASecond) {
   EXPECT_FALSE(hero->node()->activeSelf());
   RunSeconds(0.2f);
   EXPECT_TRUE(hero->node()->activeSelf());
+  EXPECT_TRUE(weaponShown()) << "the revived hero holds its weapon again";
   EXPECT_FLOAT_EQ(hero->health, hero->maxHealth);
   hero->GetDamage(3.0f, nullptr);
   EXPECT_FLOAT_EQ(hero->health, hero->maxHealth) << "no damage in the first second";
