@@ -503,6 +503,8 @@ Task StickmanDefender::ReviveSequence() {
   if (gm && gm->fxManager) gm->fxManager->MakeEnergyNova(node()->Position());
   node()->SetActive(true);
   ResetHealth();
+  // The screen bar went away at zero: it comes back full with the hero.
+  FillBars();
   if (spinParticles) spinParticles->Play();
   DORotate(node(), {0.0f, 360.0f, 0.0f}, 0.75f, RotateMode::FastBeyond360).SetRelative();
   // A second to get away before it can be hurt again.

@@ -11,6 +11,7 @@
 #include "GameScenario.h"
 #include "combat/CameraController.h"
 #include "combat/HealthBarController.h"
+#include "combat/HealthBarControllerUI.h"
 #include "combat/QuarnJoystick.h"
 #include "flow/LevelView.h"
 #include "platform/anim/Animator.h"
@@ -321,6 +322,7 @@ TEST_F(HeroScenario, ARevivedHeroStandsAgainAndIsSparedForASecond) {
   hero->DoRangedAttack();  // the weapon leaves the hand...
   EXPECT_FALSE(weaponShown());
   // ...and the hero dies before it grows back: dead and switched off, the save-me offer taken.
+  game()->uIManager->uiHealthBar->DecreaseHealth(hero->health);
   hero->node()->SetActive(false);
   hero->isDead = true;
   hero->health = -1.0f;
@@ -330,10 +332,13 @@ TEST_F(HeroScenario, ARevivedHeroStandsAgainAndIsSparedForASecond) {
   RunSeconds(0.2f);
   EXPECT_TRUE(hero->node()->activeSelf());
   EXPECT_TRUE(weaponShown()) << "the revived hero holds its weapon again";
+  RunSeconds(0.35f);
+  EXPECT_TRUE(game()->uIManager->uiHealthBar->node()->activeSelf()) << "and its screen bar shows, full";
+  EXPECT_FLOAT_EQ(game()->uIManager->uiHealthBar->currentHealth, hero->maxHealth);
   EXPECT_FLOAT_EQ(hero->health, hero->maxHealth);
   hero->GetDamage(3.0f, nullptr);
   EXPECT_FLOAT_EQ(hero->health, hero->maxHealth) << "no damage in the first second";
-  RunSeconds(1.1f);
+  RunSeconds(0.75f);
   EXPECT_FALSE(hero->isDead);
   hero->GetDamage(3.0f, nullptr);
   EXPECT_FLOAT_EQ(hero->health, hero->maxHealth - 3.0f);
