@@ -2,6 +2,9 @@
 
 #include <limits>
 
+#include "combat/CameraController.h"
+#include "combat/EnemyController.h"
+#include "combat/HealthBarController.h"
 #include "combat/StickmanDefender.h"
 #include "creation/DrawManager.h"
 #include "creation/MonsterBodyPart.h"
@@ -15,9 +18,13 @@
 #include "platform/core/Random.h"
 #include "platform/core/TemplateLibrary.h"
 #include "platform/media/Haptics.h"
+#include "platform/core/Time.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/tween/NodeTweens.h"
+#include "services/FxManager.h"
 
 namespace ib {
 
@@ -27,6 +34,9 @@ IB_AT_STARTUP(RegisterCharacterManagerCalls) {
   RegisterMethod<CharacterManager, bool>("SendCharacter", &CharacterManager::SendCharacter);
   RegisterMethod<CharacterManager>("SaveCurrentDefender", &CharacterManager::SaveCurrentDefender);
   RegisterMethod<CharacterManager>("DestroyPreviousCharacter", &CharacterManager::DestroyPreviousCharacter);
+  RegisterMethod<CharacterManager>("OnRewardSeen", &CharacterManager::OnRewardSeen);
+  RegisterMethod<CharacterManager>("ToggleAttachPoints", &CharacterManager::ToggleAttachPoints);
+  RegisterMethod<CharacterManager>("AttackBehaviour", &CharacterManager::AttackBehaviour);
 }
 
 namespace {
@@ -34,8 +44,9 @@ namespace {
 // The box around the hero's drawn parts (the meshes it shows); false when it shows none.
 bool DrawingBounds(const Node& hero, BoundingBox& out) {
   bool any = false;
-  for (MeshRenderer* r : hero.GetComponentsInChildren<MeshRenderer>(true)) {
-    // The template's stand-in body draws nothing and is no part of the drawing.
+  // What is switched off (the template's stand-in body, the health bar before landing, the
+  // throwable kept in the pocket) is no part of the drawing.
+  for (MeshRenderer* r : hero.GetComponentsInChildren<MeshRenderer>(false)) {
     if (!r->enabled()) continue;
     BoundingBox b = r->bounds();
     if (!any) {
@@ -61,13 +72,19 @@ void CharacterManager::Fields(FieldVisitor& v) {
   v.Field("spawnZone", spawnZone);
   v.Field("onStickmanDie", onStickmanDie);
   v.Field("jumpAnimation", jumpAnimation);
+  v.Field("moveByTransform", moveByTransform);
   v.Field("speed", speed);
+  v.Field("speedMultiplier", speedMultiplier);
   v.Field("jumpPower", jumpPower);
   v.Field("jumpDuration", jumpDuration);
 }
 
 void CharacterManager::Awake() {
   NewDefender();
+  Ref<CharacterManager> self(this);
+  onStickmanDie.AddListener([self](Stickman* hero) {
+    if (self) self->OnDefenderDie(hero);
+  });
   if (StickmanDefender* kept = previousDefender.get()) kept->node()->SetRotation(glm::quat(1, 0, 0, 0));
 }
 
@@ -119,6 +136,10 @@ void CharacterManager::SendCharacter(bool reusePrevious) {
     if (currentDefender) Destroy(currentDefender->node());
     currentDefender = nullptr;
     currentGroundDefender = previousDefender;
+    if (StickmanDefender* kept = previousDefender.get(); kept && kept->healthBarController) {
+      kept->healthBarController->ResetHealth();
+      kept->healthBarController->node()->SetActive(true);
+    }
   } else {
     currentGroundDefender = currentDefender;
     if (previousDefender) Destroy(previousDefender->node());
@@ -140,22 +161,32 @@ void CharacterManager::SendCharacter(bool reusePrevious) {
     h->SetPosition(GroundedSpawnPosition(*hero));
   } else {
     h->SetEulerAngles({0.0f, 180.0f, 0.0f});
-    // Three half turns in one second: it lands facing into the level (+Z).
+    // Three half turns in one second: it lands facing into the level (+Z), and its health bar
+    // shows once it stands.
+    Ref<StickmanDefender> landing(hero);
+    Ref<Node> zone(SpawnZone());
     DORotate(h, {0.0f, 180.0f, 0.0f}, 1.0f / 3.0f, RotateMode::FastBeyond360)
         .SetRelative()
         .SetLoops(3, LoopType::Incremental)
         .SetEase(Ease::Linear)
-        .OnComplete([] { Haptics::Play(HapticPattern::HeavyImpact); });
+        .OnComplete([landing, zone] {
+          GameManager* game = GameManager::get();
+          if (game && game->fxManager) game->fxManager->MakeExplosion(zone ? zone->Position() : glm::vec3(0.0f));
+          if (landing && landing->healthBarController) landing->healthBarController->node()->SetActive(true);
+          Haptics::Play(HapticPattern::HeavyImpact);
+        });
     AdjustBounds();
     Tween jump = DOJump(h, GroundedSpawnPosition(*hero), jumpPower, 1, jumpDuration);
     if (!jumpAnimation.empty()) jump.SetEase(jumpAnimation);
   }
 
+  hero->SendToPlayground();
   if (Animator* a = h->GetComponent<Animator>()) a->SetEnabled(false);
   if (hero->movementCollider) hero->movementCollider->SetEnabled(true);
   StartSequence(EnableAnimatorNextFrame(hero));
 
   NewDefender();
+  if (gm && gm->cameraController) gm->cameraController->SwapToPlaygroundCamera();
   if (gm && gm->uIManager) gm->uIManager->OnSendCharacter();
   h->SetActive(true);
   if (currentDefender) currentDefender->node()->SetActive(false);
@@ -196,14 +227,128 @@ void CharacterManager::AdjustBounds() {
     box->SetSize(hi - lo);
     box->SetCenter((hi + lo) * 0.5f);
   }
-  if (hero->bottomBarPlaceholder) {
-    hero->bottomBarPlaceholder->SetPosition(readjustedBounds.center +
-                                            glm::vec3(0.0f, readjustedBounds.extents.y + 0.1f, 0.0f));
+  // The health bar floats just above the drawing's top.
+  const glm::vec3 top = readjustedBounds.center + glm::vec3(0.0f, readjustedBounds.extents.y + 0.1f, 0.0f);
+  if (hero->healthBarController) hero->healthBarController->node()->SetPosition(top);
+  if (hero->bottomBarPlaceholder) hero->bottomBarPlaceholder->SetPosition(top);
+}
+
+void CharacterManager::FixedUpdate() {
+  StickmanDefender* hero = currentGroundDefender.get();
+  if (!hero || !hero->node()->activeInHierarchy()) return;
+  Node* h = hero->node();
+  const glm::vec3 m(_horizontalMovement, 0.0f, _verticalMovement);
+  fixedLookPoint = h->Position() + m;
+  const bool walking = glm::length(m) > 0.0f;
+  SetHeroFlag("IsWalking", walking);
+  hero->ShakeIfGiant(walking);
+  hero->LookAtPosition(fixedLookPoint);
+
+  glm::vec3 p = h->Position() + m * speed * speedMultiplier * Time::fixedDeltaTime();
+  // Never out of the bottom of the view: the bottom-left corner of the screen, 4.5 ahead.
+  if (Camera* cam = Camera::Main()) {
+    const float zMin = cam->ScreenToWorldPoint({0.0f, static_cast<float>(cam->pixelHeight()), 4.5f}).z;
+    p.z = std::max(p.z, zMin);
   }
+  if (characterCanMove) {
+    if (moveByTransform || !hero->rb) {
+      h->SetPosition(p);
+    } else {
+      hero->rb->MovePosition(p);
+    }
+  }
+
+  if (_horizontalMovement != 0.0f || _verticalMovement != 0.0f) {
+    if (!startedMoving) {
+      startedMoving = true;
+      hero->ableToAttack = false;
+      SetHeroFlag("IsShooting", false);
+    }
+    if (!hero->canMoveAndShoot) return;
+  } else {
+    startedMoving = false;
+  }
+  AttackBehaviour();
+}
+
+void CharacterManager::Move(glm::vec2 v) {
+  if (characterMovementDisable) return;
+  const float sign = invertControls ? -1.0f : 1.0f;
+  _horizontalMovement = sign * v.x;
+  _verticalMovement = sign * v.y;
+}
+
+void CharacterManager::AttackBehaviour() {
+  StickmanDefender* hero = currentGroundDefender.get();
+  if (!hero) return;
+  GameManager* gm = GameManager::get();
+  if (EnemyController::get() || (gm && gm->currentLevel)) {
+    hero->ableToAttack = true;
+    hero->FindObjectivesToAttack();
+  } else {
+    hero->ableToAttack = false;
+    SetHeroFlag("IsShooting", false);
+  }
+}
+
+void CharacterManager::SetHeroFlag(const char* name, bool value) {
+  StickmanDefender* hero = currentGroundDefender.get();
+  Animator* a = hero ? hero->animator() : nullptr;
+  if (a && a->HasParameter(name)) a->SetBool(name, value);
 }
 
 void CharacterManager::ShowCelebration(bool win) {
   Log::Info(std::string("CharacterManager.ShowCelebration(") + (win ? "win" : "loss") + ")");
+  StickmanDefender* hero = currentGroundDefender.get();
+  if (!win || !hero) return;
+  if (hero->healthBarController) hero->healthBarController->Hide();
+  _horizontalMovement = _verticalMovement = 0.0f;
+  characterMovementDisable = true;
+  GameManager* gm = GameManager::get();
+  const bool boss = gm && dynamic_cast<BossLevelView*>(gm->currentLevel.get());
+  if (!boss) SetHeroFlag("IsWalking", true);
+  if (gm && gm->cameraController) gm->cameraController->DisableTargetFollow();
+  _verticalMovement = 1.0f;
+  StartSequence(VictoryWalk(boss ? 0.1f : 0.3f));
+}
+
+Task CharacterManager::VictoryWalk(float delay) {
+  co_await Wait(delay);
+  _verticalMovement = 0.0f;
+  StickmanDefender* hero = currentGroundDefender.get();
+  if (Animator* a = hero ? hero->animator() : nullptr; a && a->HasParameter("Victory")) a->SetTrigger("Victory");
+  SetHeroFlag("IsVictory", true);
+  SetHeroFlag("IsWalking", false);
+  SetHeroFlag("IsShooting", false);
+}
+
+bool CharacterManager::RewardedVideoReady() {
+  // No rewarded video is ever ready until the game shows ads.
+  return false;
+}
+
+void CharacterManager::OnDefenderDie(Stickman* dead) {
+  GameManager* gm = GameManager::get();
+  if (!RewardedVideoReady()) {
+    if (gm) gm->EndGame(false);
+    return;
+  }
+  characterCanMove = false;
+  if (dead) dead->node()->SetActive(false);
+  if (gm && gm->uIManager) gm->uIManager->ShowSaveMePopup();
+}
+
+void CharacterManager::OnRewardSeen() {
+  characterCanMove = true;
+  StickmanDefender* hero = currentGroundDefender.get();
+  if (!hero) return;
+  hero->Revive();
+  GameManager* gm = GameManager::get();
+  if (gm && gm->fxManager) gm->fxManager->MakeReviveBeam(hero->node()->Position());
+}
+
+void CharacterManager::ToggleAttachPoints() {
+  if (StickmanDefender* hero = currentDefender.get()) hero->ToggleAttachPoints();
 }
 
 void CharacterManager::SaveCurrentDefender() {

@@ -1,11 +1,13 @@
 #pragma once
 // The hero deployment controller. It keeps a blank hero in the modelling zone for the drawing
 // phases to build on (currentDefender), sends the finished hero into the level (a spinning
-// jump onto the layout's spawn zone, standing on the ground and facing +Z), and keeps the hero
-// of a won level for the next one (previousDefender survives the scene reload).
+// jump onto the layout's spawn zone, standing on the ground and facing +Z), walks it by the
+// joystick in the physics step (never out of the bottom of the view), lets it attack while it
+// stands, plays its victory walk, loses the level when it dies (or offers the save-me video
+// when one is ready) and keeps the hero of a won level for the next one (previousDefender
+// survives the scene reload, parked out of sight at (500, 500, 500)).
 //
 // The spawn zone is the node the level layout names "SpawnZone" when the scene sets none.
-// Walking, aiming and the death of the hero come with the hero's play.
 
 #include <vector>
 
@@ -40,15 +42,22 @@ class CharacterManager : public Component {
   EaseCurve jumpAnimation;
   bool characterMovementDisable = false;
   bool moveByTransform = false;
+  // The joystick's last value, each axis -1..1 (+vertical walks into the level, +Z).
+  float _horizontalMovement = 0.0f;
+  float _verticalMovement = 0.0f;
   float speed = 5.0f;
+  bool startedMoving = false;
   bool characterCanMove = true;
   float speedMultiplier = 1.0f;
+  glm::vec3 fixedLookPoint{0.0f};
   // How high the landing jump rises and how long it takes.
   float jumpPower = 3.0f;
   float jumpDuration = 1.0f;
 
   void Fields(FieldVisitor& v) override;
   void Awake() override;
+  // Walks the hero and lets it attack.
+  void FixedUpdate() override;
 
   // Clones a random hero template under the modelling zone as the blank hero.
   void NewDefender();
@@ -56,8 +65,18 @@ class CharacterManager : public Component {
   void SendCharacter(bool reusePrevious);
   // Fits the hero's collision boxes to its drawing (new heroes).
   void AdjustBounds();
-  // Plays the hero's victory (win) or defeat animation.
+  // The joystick's value of this frame (ignored while input is off).
+  void Move(glm::vec2 newMovement);
+  // The hero searches its target and aims when there is anything to attack.
+  void AttackBehaviour();
+  // After a win: the hero walks on a moment, then strikes its victory pose.
   void ShowCelebration(bool win);
+  // The hero died: the save-me offer when a rewarded video is ready, else the level is lost.
+  void OnDefenderDie(Stickman* hero);
+  // The save-me video was watched: the hero comes back.
+  void OnRewardSeen();
+  // Shows or hides the drawing's attach points on the blank hero.
+  void ToggleAttachPoints();
   // Keeps the hero in play for the next level.
   void SaveCurrentDefender();
   // The kept hero becomes the hero the drawing phases build on (the weapon phase arms it
@@ -70,9 +89,13 @@ class CharacterManager : public Component {
   glm::vec3 GroundedSpawnPosition(const StickmanDefender& hero);
   // The layout's spawn zone (found in the level when the scene names none); null when absent.
   Node* SpawnZone();
+  // Whether a rewarded video could be shown now to save the hero.
+  static bool RewardedVideoReady();
 
  private:
   Task EnableAnimatorNextFrame(Ref<StickmanDefender> hero);
+  Task VictoryWalk(float delay);
+  void SetHeroFlag(const char* name, bool value);
 };
 
 }  // namespace ib

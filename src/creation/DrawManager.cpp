@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "combat/CharacterManager.h"
+#include "combat/HealthBarController.h"
 #include "combat/StickmanDefender.h"
 #include "creation/CharacterMaker.h"
 #include "creation/DrawZoneUIController.h"
@@ -57,6 +58,10 @@ IB_AT_STARTUP(RegisterDrawManagerCalls) {
       return;
     }
     static_cast<DrawManager*>(c)->CreateDragMarker(static_cast<BodyPart>(value));
+  });
+  // The ready-made weapon buttons name their weapon's template.
+  ComponentRegistry::RegisterMethod("DrawManager", "OnWeaponButtonPressed", [](Component* c, const std::string& arg) {
+    static_cast<DrawManager*>(c)->OnWeaponButtonPressed(TemplateRef{arg});
   });
 }
 
@@ -447,7 +452,7 @@ void DrawManager::SetPreviousMonsterToDrawWeapon() {
     if (a->HasParameter("IsShooting")) a->SetBool("IsShooting", false);
     if (a->HasParameter("IsWalking")) a->SetBool("IsWalking", false);
   }
-  if (kept->healthBarController) kept->healthBarController->SetActive(false);
+  if (kept->healthBarController) kept->healthBarController->Hide();
   if (kept->hasWeapon && kept->currentProjectile) Destroy(kept->currentProjectile.get());
 }
 
@@ -551,7 +556,11 @@ void DrawManager::OnEraseButtonPress() {
 void DrawManager::OnWeaponButtonPressed(const TemplateRef& weapon) {
   UIManager* ui = Ui();
   if (ui && ui->tapOutToogle) return;
-  const glm::vec3 at = weaponDrawPanel ? weaponDrawPanel->Position() : glm::vec3(0.0f);
+  // The weapon appears in the middle of the drawing card, as deep as weapon strokes.
+  glm::vec3 at = weaponDrawPanel ? weaponDrawPanel->Position() : glm::vec3(0.0f);
+  RectTransform* area = drawPanel ? drawPanel->rectTransform() : nullptr;
+  if (!area && weaponDrawPanel) area = weaponDrawPanel->GetComponent<RectTransform>();
+  if (area && cam) at = cam->ScreenToWorldPoint(glm::vec3(area->ScreenRect().center(), drawLineDistance - weaponDrawOffset));
   if (weaponMaker) weaponMaker->Instantiate3DWeapon(weapon, at);
   isSomethingDrawn = true;
 }

@@ -1,7 +1,12 @@
 #pragma once
-// The weapon builder. For now it builds no weapon: the drawing phases ask it whether a weapon
-// exists (never), hand it weapon strokes and premade weapons (logged and dropped) and ask it
-// to arm the hero (nothing to attach). The weapon's own building replaces this.
+// The weapon builder. In the weapon phase each weapon stroke becomes a thin tube under one
+// "Weapon" root; a ready-made weapon chosen from the strip is placed a frame later (a second
+// choice in that frame places nothing), and strokes drawn before it move under it, so they
+// decorate it. Undo takes back the last stroke or ready-made weapon, erase the whole weapon.
+// When the hero is sent, the weapon is hung with its grip on the tip of the hero's first arm
+// and becomes what the hero fires.
+
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -11,31 +16,56 @@
 namespace ib {
 
 class CharacterMaker;
+class DrawManager;
 class LineRenderer;
 class Material;
+class StickmanDefender;
+class Weapon;
 
 class WeaponMaker : public Component {
   IB_COMPONENT(WeaponMaker)
   IB_SINGLETON(WeaponMaker)
  public:
-  // A weapon exists, drawn or premade.
-  bool IsWeaponCreated() const { return false; }
-  // A premade weapon exists.
-  bool Is3DWeaponCreated() const { return false; }
-  // Takes a finished weapon stroke.
+  WeaponMaker();
+  ~WeaponMaker() override;
+
+  Ref<DrawManager> drawManager;
+  // Every drawn part and ready-made weapon placed, in order of creation.
+  std::vector<Ref<Node>> weaponParts;
+  // Leading entries that undo never removes.
+  int minWeaponParts = 0;
+  // The ink each drawn part took, in order.
+  std::vector<float> inkBlocks;
+  Ref<Node> drawZoneParent;
+  Ref<Node> currentDrawnWeapon;
+  Ref<Weapon> current3DWeapon;
+  Ref<Node> currentWeapon;
+  bool weaponInstantiationLocked = false;
+
+  void Fields(FieldVisitor& v) override;
+  void Awake() override;
+
+  // A weapon exists, drawn or ready-made.
+  bool IsWeaponCreated() const;
+  // A ready-made weapon exists.
+  bool Is3DWeaponCreated() const;
+  // Makes a thin tube from a finished weapon stroke (its points in the line node's space).
   void AddWeaponPart(LineRenderer* line, const Material* material, Node* parent, float usedInk);
-  // Places a premade weapon from its template.
+  // Places a ready-made weapon from its template one frame later, replacing the one placed.
   void Instantiate3DWeapon(const TemplateRef& weapon, const glm::vec3& position);
-  // Gives the premade weapon its in-game rotation and scale.
-  void AdjustCurrent3DWeapon() {}
-  // Hangs the weapon on the tip of an arm of the hero.
+  // Gives the ready-made weapon its in-game rotation and scale.
+  void AdjustCurrent3DWeapon();
+  // Hangs the weapon on the tip of the first arm of the hero in play and arms the hero.
   void AssignWeaponToArm(CharacterMaker* characterMaker);
-  // Removes the last weapon stroke.
-  void Undo() {}
-  // Removes the weapon, drawn or premade.
-  void DestroyCurrentWeapon() {}
+  // Removes the last weapon stroke or ready-made weapon and gives its ink back.
+  void Undo();
+  // Removes the weapon, drawn or ready-made.
+  void DestroyCurrentWeapon();
   // Shows or hides the weapon with the rest of the drawing.
-  void SetWeaponsActive(bool active) { (void)active; }
+  void SetWeaponsActive(bool active);
+
+ private:
+  Task PlacePremadeWeapon(TemplateRef weapon, glm::vec3 position);
 };
 
 }  // namespace ib

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "combat/HealthBarControllerUI.h"
 #include "creation/DrawManager.h"
 #include "flow/GameManager.h"
 #include "flow/LevelView.h"
@@ -9,9 +10,11 @@
 #include "platform/core/Log.h"
 #include "platform/tween/NodeTweens.h"
 #include "platform/tween/ValueTweens.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiTweens.h"
 
 namespace ib {
 
@@ -52,6 +55,9 @@ void UIManager::Fields(FieldVisitor& v) {
   v.Field("tintLimitPanel", tintLimitPanel);
   v.Field("tintLimitFill", tintLimitFill);
   v.Field("onDrawZoneOpened", onDrawZoneOpened);
+  v.Field("uiHealthBar", uiHealthBar);
+  v.Field("damagePanel", damagePanel);
+  v.Field("fingerAnimation", fingerAnimation);
 }
 
 namespace {
@@ -175,6 +181,21 @@ void UIManager::OnSendCharacter() {
   if (pauseButton) pauseButton->SetActive(true);
   GameManager* gm = GameManager::get();
   if (gm && gm->currentLevel && dynamic_cast<BossLevelView*>(gm->currentLevel.get())) HideBossLevel();
+}
+
+void UIManager::ShowDamagePanel() {
+  if (damagePanel) DOFade(damagePanel.get(), 1.0f, 0.3f);
+}
+
+void UIManager::HideDamagePanel() {
+  if (damagePanel) DOFade(damagePanel.get(), 0.0f, 0.3f);
+}
+
+void UIManager::ShowSaveMePopup() { Log::Info("UIManager.ShowSaveMePopup()"); }
+
+void UIManager::KillFingerAnimation() {
+  deactivateFingerTutorial = true;
+  if (fingerAnimation) fingerAnimation->SetActive(false);
 }
 
 void UIManager::ShowLevelText() {

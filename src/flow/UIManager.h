@@ -18,6 +18,8 @@
 
 namespace ib {
 
+class CanvasGroup;
+class HealthBarControllerUI;
 class Image;
 class RectTransform;
 class Text;
@@ -51,6 +53,11 @@ class UIManager : public Component {
   Ref<Node> tintLimitPanel;
   Ref<Image> tintLimitFill;
   Event<> onDrawZoneOpened;
+  // The hero's screen health bar, the red screen edge of low health and the movement hint.
+  Ref<HealthBarControllerUI> uiHealthBar;
+  // The red edge: a group of edge strips, faded as one.
+  Ref<CanvasGroup> damagePanel;
+  Ref<Node> fingerAnimation;
 
   // State.
   bool tapOutToogle = false;
@@ -60,6 +67,7 @@ class UIManager : public Component {
   bool bossLevelShowed = false;
   glm::vec3 bossLevelPanelFinalScale{1.0f};
   bool tappedToStart = false;
+  bool deactivateFingerTutorial = false;
 
   void Fields(FieldVisitor& v) override;
   // The level start: the level controller has loaded the level; show its number.
@@ -90,6 +98,13 @@ class UIManager : public Component {
   // Shows the boss banner of a boss level.
   void ShowBossLevel();
   void HideBossLevel();
+  // The red edge of low health fades in or out.
+  void ShowDamagePanel();
+  void HideDamagePanel();
+  // Offers to save the dead hero with a rewarded video.
+  void ShowSaveMePopup();
+  // The movement hint goes for the rest of the level.
+  void KillFingerAnimation();
   // Shows the win or lose screens (half a second after the level ended).
   void ShowResultsPanel(bool win);
 

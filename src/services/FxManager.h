@@ -1,5 +1,9 @@
 #pragma once
-// The effects manager. For now: the confetti burst of a won level, logged.
+// The effects manager: the particle effects the hero's play calls for (its landing, a revive,
+// a broken stone), each a clone of a template at a point; and the confetti burst of a won
+// level, logged.
+
+#include <glm/glm.hpp>
 
 #include "platform/core/Component.h"
 
@@ -8,8 +12,26 @@ namespace ib {
 class FxManager : public Component {
   IB_COMPONENT(FxManager)
  public:
+  TemplateRef explosion;
+  TemplateRef stoneBreaking;
+  TemplateRef energyNova;
+  TemplateRef reviveBeam;
+
+  void Fields(FieldVisitor& v) override;
+
   // The big confetti burst of a won level.
   void MakeFinalConfettiExplosion();
+  // The burst where the hero lands in the level.
+  void MakeExplosion(const glm::vec3& position);
+  // A breakable thing breaks (with a light haptic).
+  void MakeStoneBreaking(const glm::vec3& position);
+  // The flash of the hero's revive.
+  void MakeEnergyNova(const glm::vec3& position);
+  // The beam where the save-me video brings the hero back.
+  void MakeReviveBeam(const glm::vec3& position);
+
+ private:
+  void Spawn(const TemplateRef& effect, const glm::vec3& position);
 };
 
 }  // namespace ib

@@ -109,6 +109,11 @@ Node* TemplateLibrary::Instantiate(const std::string& name, Node* parent) {
   return InstantiateCopy(*proto, parent);
 }
 
+Node* TemplateLibrary::InstantiateAt(const TemplateRef& ref, const glm::vec3& position) {
+  const Node* proto = ref.empty() ? nullptr : Get(ref.name);
+  return proto ? Instantiate(ref.name, position, proto->Rotation()) : nullptr;
+}
+
 Node* TemplateLibrary::Instantiate(const std::string& name, const glm::vec3& position,
                                    const glm::quat& rotation, Node* parent) {
   const Node* proto = Get(name);

@@ -42,6 +42,9 @@ class TemplateLibrary {
   Node* Instantiate(const TemplateRef& ref, Node* parent = nullptr) { return Instantiate(ref.name, parent); }
   Node* Instantiate(const std::string& name, const glm::vec3& position, const glm::quat& rotation,
                     Node* parent = nullptr);
+  // A copy of the template at a world point, turned as the template itself is (effects); null
+  // for an empty or unknown name.
+  Node* InstantiateAt(const TemplateRef& ref, const glm::vec3& position);
   // A copy of any node tree (a template root or a scene node) placed in the engine's scene.
   Node* InstantiateCopy(const Node& source, Node* parent = nullptr);
 

@@ -1,0 +1,147 @@
+// One frame of game logic with the hero in play: the shipped game on shown level 2, a stick
+// figure with a drawn weapon sent in through the input layer, standing among 10 bullseyes and
+// shooting them, with 50 shots in flight - every tick (physics steps, the hero's search and
+// aim, shots, targets, tweens, sequences), no rendering.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "app/StartUp.h"
+#include "combat/CharacterManager.h"
+#include "combat/Projectile.h"
+#include "combat/StickmanDefender.h"
+#include "combat/TargetController.h"
+#include "flow/GameManager.h"
+#include "flow/LevelView.h"
+#include "platform/core/Application.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Layers.h"
+#include "platform/core/Log.h"
+#include "platform/core/Plugins.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/TemplateLibrary.h"
+#include "platform/core/Time.h"
+#include "platform/input/InputSystem.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/store/PlayerPrefs.h"
+
+namespace {
+
+constexpr int kTargets = 10;
+constexpr int kShots = 50;
+
+void Frames(ib::Engine& engine, int n) {
+  for (int i = 0; i < n; ++i) engine.Frame(1.0f / 60.0f);
+}
+
+// Draws and sends the hero as a finger would; false when the game did not get there.
+bool SendHero(ib::Engine& engine) {
+  auto* input = engine.GetSystem<ib::InputSystem>();
+  if (!input) return false;
+  for (int i = 0; i < 600 && !(engine.Scenes().activeSceneIndex() == 1 && ib::GameManager::get()); ++i) Frames(engine, 1);
+  Frames(engine, 5);
+  input->TapWidget("TapToStartButton");
+  Frames(engine, 40);
+  const std::vector<std::vector<glm::vec2>> strokes = {
+      {{0.5f, 0.30f}, {0.5f, 0.42f}, {0.5f, 0.55f}}, {{0.49f, 0.33f}, {0.38f, 0.40f}, {0.28f, 0.47f}},
+      {{0.51f, 0.33f}, {0.62f, 0.40f}, {0.72f, 0.47f}}, {{0.49f, 0.56f}, {0.44f, 0.67f}, {0.38f, 0.78f}},
+      {{0.51f, 0.56f}, {0.56f, 0.67f}, {0.62f, 0.78f}}};
+  for (const auto& s : strokes) {
+    input->StrokeWidget("DrawPanel", s, 16);
+    Frames(engine, 20);
+  }
+  input->TapWidget("GoToRiggingButton");
+  Frames(engine, 10);
+  input->StrokeWidget("WeaponDrawPanel", {{0.45f, 0.35f}, {0.5f, 0.5f}, {0.55f, 0.65f}}, 14);
+  Frames(engine, 20);
+  input->TapWidget("CreateAndStartPlayingButton");
+  Frames(engine, 90);
+  ib::CharacterManager* cm = ib::CharacterManager::get();
+  return cm && cm->currentGroundDefender && cm->currentGroundDefender->hasWeapon;
+}
+
+// Bullseyes around the hero until the level has kTargets, each too tough to fall.
+void PlaceTargets(ib::Engine& engine) {
+  ib::LevelView* level = ib::GameManager::get()->currentLevel.get();
+  for (int i = static_cast<int>(level->playerTargets.size()); i < kTargets; ++i) {
+    const float x = -2.0f + 0.9f * static_cast<float>(i % 5);
+    const float z = 2.0f + 1.3f * static_cast<float>(i / 5);
+    ib::Node* t = engine.Templates().Instantiate("Target_Bullseye", {x, 0.75f, z}, glm::quat(1, 0, 0, 0),
+                                                 level->node());
+    level->playerTargets.push_back(t->GetComponent<ib::TargetController>());
+  }
+  for (auto& t : level->playerTargets) t->hitsToDestroy = 1000000;
+}
+
+// Copies of the hero's weapon drifting high over the level, so that kShots are in flight.
+std::vector<ib::Ref<ib::Node>> flying;
+void TopUpShots(ib::StickmanDefender& hero) {
+  std::erase_if(flying, [](const ib::Ref<ib::Node>& s) { return !s; });
+  const int layer = ib::Layers::IndexOf("Projectile");
+  while (static_cast<int>(flying.size()) < kShots) {
+    ib::Node* shot = hero.engine()->Templates().InstantiateCopy(*hero.currentProjectile, nullptr);
+    const float k = static_cast<float>(flying.size());
+    shot->SetPosition({-3.0f + 0.12f * k, 3.0f + 0.05f * k, 1.0f});
+    shot->SetLayerRecursively(layer);
+    auto* body = shot->GetComponent<ib::Rigidbody>();
+    if (!body) body = shot->AddComponent<ib::Rigidbody>();
+    body->SetIsKinematic(false);
+    body->SetUseGravity(false);
+    body->SetVelocity({0.3f, 0.2f, 1.5f});
+    auto* p = shot->GetComponentInChildren<ib::Projectile>(true);
+    if (!p) p = shot->AddComponent<ib::Projectile>();
+    p->isThrown = true;
+    flying.push_back(shot);
+  }
+}
+
+void BM_HeroCombatFrame(benchmark::State& state) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / "inkbrawl-bench-combat";
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  ib::Log::SetQuiet(true);
+  ib::Application::persistentDataPath = dir.string();
+  ib::Application::noRender = true;
+  ib::PlayerPrefs::Open(dir.string());
+  {
+    ib::RunOptions options;
+    options.noRender = true;
+    options.level = 2;
+    ib::Engine engine;
+    ib::InstallPlugins(engine, options);
+    engine.Templates().AddFolder(ib::Application::contentPath + "/templates");
+    engine.Templates().AddFolder(ib::Application::contentPath + "/levels");
+    engine.Scenes().Register(0, ib::Application::contentPath + "/scenes/startup.json");
+    engine.Scenes().Register(1, ib::Application::contentPath + "/scenes/game.json");
+    std::string error;
+    if (!ib::StartGame(engine, error)) {
+      state.SkipWithError(error.c_str());
+    } else if (!SendHero(engine)) {
+      state.SkipWithError("the hero was not sent with a weapon");
+    } else {
+      ib::StickmanDefender& hero = *ib::CharacterManager::get()->currentGroundDefender;
+      PlaceTargets(engine);
+      const int shotsBefore = hero.shotsFired;
+      for (auto _ : state) {
+        state.PauseTiming();
+        TopUpShots(hero);
+        state.ResumeTiming();
+        engine.Frame(1.0f / 60.0f);
+      }
+      state.counters["heroShots"] = hero.shotsFired - shotsBefore;
+      state.counters["targets"] = static_cast<double>(ib::GameManager::get()->currentLevel->playerTargets.size());
+      state.counters["inFlight"] = static_cast<double>(flying.size());
+    }
+    flying.clear();
+  }
+  ib::PlayerPrefs::Close();
+  fs::remove_all(dir);
+}
+BENCHMARK(BM_HeroCombatFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+BENCHMARK_MAIN();
