@@ -10,7 +10,7 @@
 namespace {
 
 const char* const kUsage =
-    "usage: check_levels [--content DIR] [--allow-no-win] [--quiet]\n"
+    "usage: check_levels [--content DIR] [--allow-no-win] [--quiet] [--verbose]\n"
     "\n"
     "Loads every layout of DIR/levels/levels.json as the game does, bakes its navigation\n"
     "surface and checks that it can be played: every template and reference resolves; the\n"
@@ -21,6 +21,7 @@ const char* const kUsage =
     "  --content DIR   the content folder (default: the game's own)\n"
     "  --allow-no-win  a layout with no way to win is noted, not a fault\n"
     "  --quiet         print the faults only, not the summary of each layout\n"
+    "  --verbose       also show the engine's own log while the layouts load\n"
     "  --help          this text\n"
     "\n"
     "Prints one line per fault (FILE: NODE/PATH: what is wrong) and one summary line per\n"
@@ -31,6 +32,7 @@ const char* const kUsage =
 int main(int argc, char** argv) {
   ib::LevelCheckOptions options;
   bool quiet = false;
+  bool verbose = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--help" || arg == "-h") {
@@ -41,6 +43,8 @@ int main(int argc, char** argv) {
       options.allowNoWin = true;
     } else if (arg == "--quiet") {
       quiet = true;
+    } else if (arg == "--verbose") {
+      verbose = true;
     } else if (arg == "--content" && i + 1 < argc) {
       options.contentDir = argv[++i];
     } else {
@@ -49,9 +53,14 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  // The game's own log (components waking up without a game scene) is not the checker's say.
-  ib::Log::SetQuiet(true);
+  // The engine's own log says again what the fault lines say (and what components waking up
+  // without a game scene miss): it is kept out of the output unless asked for.
+  ib::Log::SetQuiet(!verbose);
+  std::streambuf* errors = std::cerr.rdbuf();
+  if (!verbose) std::cerr.rdbuf(nullptr);
   const ib::LevelCheckReport report = ib::CheckLevels(options);
+  std::cerr.clear();
+  std::cerr.rdbuf(errors);
   for (const std::string& f : report.faults) std::cout << f << "\n";
   if (!quiet) {
     for (const std::string& n : report.notes) std::cout << "note: " << n << "\n";
