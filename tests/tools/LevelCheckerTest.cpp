@@ -203,7 +203,7 @@ TEST_F(LevelCheckerTest, AnEnemyWhoseDeathWinsIsAWayToWin) {
   Write("templates/Enemy_Test.json", enemy.dump());
   LevelCheckReport r = Check();
   EXPECT_THAT(r.faults, IsEmpty());
-  EXPECT_THAT(r.summaries, Contains(HasSubstr("0 finish lines; win: marked enemy")));
+  EXPECT_THAT(r.summaries, Contains(AllOf(HasSubstr("0 finish lines; win: marked enemy"), HasSubstr("Level_Test/Waves/Wave0 12.0 m"))));
 
   // On a boss layout that enemy is the boss.
   layout["components"][0]["type"] = "BossLevelView";
@@ -211,6 +211,17 @@ TEST_F(LevelCheckerTest, AnEnemyWhoseDeathWinsIsAWayToWin) {
   r = Check();
   EXPECT_THAT(r.faults, IsEmpty());
   EXPECT_THAT(r.summaries, Contains(HasSubstr("win: boss")));
+
+  // Its wave stands on ground of its own: it can never come to the hero, nor the hero to it.
+  json island = At(layout, {"Ground"});
+  island["name"] = "Island";
+  island["position"] = {0, -0.5, 45};
+  island["scale"] = {8, 1, 10};
+  layout["children"].push_back(island);
+  At(layout, {"Waves", "Wave0"})["position"] = {0, 0, 45};
+  WriteLayout(layout);
+  r = Check();
+  EXPECT_THAT(r.faults, Contains(HasSubstr(LayoutFile() + ": Level_Test/Waves/Wave0: no walking path from the spawn zone reaches it")));
 }
 
 TEST_F(LevelCheckerTest, NoWayToWinIsANoteWhenAllowed) {

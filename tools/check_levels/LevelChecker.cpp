@@ -235,10 +235,12 @@ class Checker {
     CollectComponents(root, parts);
 
     // Templates named in fields, and enemies whose death wins the level.
-    bool winner = false;
+    // Where the enemies whose death wins stand: placed in the layout, or a spawn point whose
+    // rows hold one.
+    std::vector<Node*> winners;
     for (Component* c : parts) {
       FieldProbe p = FieldProbe::Of(*c);
-      if (p.FlagOr(kWinField, false)) winner = true;
+      if (p.FlagOr(kWinField, false)) winners.push_back(c->node());
       const bool spawner = IsA(*c, kSpawnPoint) || IsA(*c, kAutomaticSpawner);
       bool rowsWin = false;
       std::vector<std::string> fresh;
@@ -254,7 +256,7 @@ class Checker {
       }
       bool ignored = false;
       LoadNamedTemplates(engine.Templates(), fresh, ignored);
-      winner = winner || rowsWin;
+      if (rowsWin) winners.push_back(c->node());
     }
 
     // The surface, baked as the level load bakes it: the layout's own surface settings, or
@@ -335,9 +337,21 @@ class Checker {
       }
     }
 
+    // The hero must get to the winning enemy (or it to the hero) over the ground.
+    std::set<const Node*> winnersSeen;
+    for (Node* w : winners) {
+      if (!ground || !winnersSeen.insert(w).second) continue;
+      Ground g = GroundAt(*ground, w->Position(), glm::vec3(0.0f));
+      if (g.on) {
+        pathFromZone(w, g);
+      } else if (!w->GetComponent(kSpawnPoint) && !w->GetComponent(kAutomaticSpawner)) {
+        fault(w, std::string("the enemy whose death wins is ") + OffSurface(g));
+      }
+    }
+
     std::string win;
     if (finishLines > 0) win = "finish line";
-    if (winner) win += std::string(win.empty() ? "" : ", ") + (boss ? "boss" : "marked enemy");
+    if (!winners.empty()) win += std::string(win.empty() ? "" : ", ") + (boss ? "boss" : "marked enemy");
     if (win.empty()) {
       win = "none";
       const std::string what = std::string("no way to win: no finish line (") + kDefenderZone + " with " + kFinishField +
