@@ -13,7 +13,8 @@ namespace ib {
 class Component;
 class Node;
 
-struct FieldProbe : FieldVisitor {
+class FieldProbe : public FieldVisitor {
+ public:
   // Every true/false field, named by its place ("enemyGroups[1].isMarked").
   struct Flag {
     std::string place;

@@ -234,9 +234,8 @@ class Checker {
     std::vector<Component*> parts;
     CollectComponents(root, parts);
 
-    // Templates named in fields, and enemies whose death wins the level.
-    // Where the enemies whose death wins stand: placed in the layout, or a spawn point whose
-    // rows hold one.
+    // Load the templates the fields name, and find where the enemies whose death wins stand:
+    // placed in the layout, or a spawn point whose rows hold one.
     std::vector<Node*> winners;
     for (Component* c : parts) {
       FieldProbe p = FieldProbe::Of(*c);
