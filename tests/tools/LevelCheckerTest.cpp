@@ -1,0 +1,299 @@
+// The level checker on small layouts made by the test, each broken one way: every fault is
+// one line naming the file and the node, and a layout that can be played passes.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include <sys/wait.h>
+
+#include <nlohmann/json.hpp>
+
+#include "StandIns.h"
+#include "TestEngine.h"
+#include "check_levels/LevelChecker.h"
+#include "platform/core/Application.h"
+#include "platform/core/Log.h"
+
+namespace ib {
+namespace {
+
+namespace fs = std::filesystem;
+using json = nlohmann::json;
+using ::testing::AllOf;
+using ::testing::Contains;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+
+// A ground strip 8 m wide from z -5 to 25, the hero's spawn zone at its start, one wave with
+// its trigger half way and a finish line near the end.
+json PlayableLayout() {
+  return json::parse(R"({
+    "name": "Level_Test",
+    "components": [ { "type": "LevelView", "levelWaves": [ { "spawnPoint": "Waves/Wave0" } ] } ],
+    "children": [
+      { "name": "Ground", "position": [0, -0.5, 10], "scale": [8, 1, 30],
+        "components": [ { "type": "BoxCollider", "size": [1, 1, 1] }, { "type": "NavWalkable" } ] },
+      { "name": "SpawnZone", "position": [0, 0, 0] },
+      { "name": "Waves", "children": [
+        { "name": "Wave0", "position": [0, 0, 12],
+          "components": [ { "type": "EnemySpawnPoint", "enemyGroups": [ { "enemyType": "Enemy_Test", "enemyCount": 3 } ] } ],
+          "children": [
+            { "name": "Trigger", "position": [0, 1, -4],
+              "components": [ { "type": "BoxCollider", "size": [8, 2, 1], "isTrigger": true },
+                              { "type": "EnemySpawnTrigger", "spawner": "Waves/Wave0" } ] } ] } ] },
+      { "name": "Finish", "position": [0, 1, 22],
+        "components": [ { "type": "BoxCollider", "size": [8, 2, 1], "isTrigger": true },
+                        { "type": "OnDefenderEnterTrigger", "isFinishLine": true } ] }
+    ] })");
+}
+
+json EnemyTemplate() {
+  return json::parse(R"({ "name": "Enemy_Test", "components": [ { "type": "StickmanEnemy", "triggersWinLevelAfterDeath": false } ] })");
+}
+
+// The node of the layout at a path of child names.
+json& At(json& layout, std::initializer_list<const char*> names) {
+  json* n = &layout;
+  for (const char* name : names) {
+    json* found = nullptr;
+    for (json& c : (*n)["children"]) {
+      if (c["name"] == name) found = &c;
+    }
+    if (!found) throw std::runtime_error(std::string("the fixture has no node ") + name);
+    n = found;
+  }
+  return *n;
+}
+
+class LevelCheckerTest : public ::testing::Test {
+ protected:
+  LevelCheckerTest() {
+    test::RegisterLevelStandIns();
+    Log::SetQuiet(true);
+    content = dir.File("content");
+    fs::create_directories(content + "/levels");
+    fs::create_directories(content + "/templates");
+    // The shipped templates (targets, effects) and materials, so layouts may use them.
+    fs::copy(Application::contentPath + "/templates", content + "/templates", fs::copy_options::recursive);
+    for (const char* f : {"materials.json", "physics.json"}) {
+      if (fs::exists(Application::contentPath + "/" + f)) fs::copy(Application::contentPath + "/" + f, content + "/" + f);
+    }
+    Write("templates/Enemy_Test.json", EnemyTemplate().dump(2));
+    Write("levels/levels.json", R"({ "levels": ["Level_Test"] })");
+  }
+
+  void Write(const std::string& file, const std::string& text) { std::ofstream(content + "/" + file) << text; }
+  void WriteLayout(const json& layout) { Write("levels/Level_Test.json", layout.dump(2)); }
+
+  LevelCheckReport Check(bool allowNoWin = false) {
+    LevelCheckOptions options;
+    options.contentDir = content;
+    options.allowNoWin = allowNoWin;
+    return CheckLevels(options);
+  }
+
+  std::string LayoutFile() const { return content + "/levels/Level_Test.json"; }
+
+  test::TempDir dir;
+  std::string content;
+};
+
+TEST_F(LevelCheckerTest, APlayableLayoutPassesAndIsSummarised) {
+  WriteLayout(PlayableLayout());
+  LevelCheckReport r = Check();
+  EXPECT_THAT(r.faults, IsEmpty());
+  ASSERT_EQ(r.summaries.size(), 1u);
+  EXPECT_THAT(r.summaries[0], AllOf(HasSubstr("Level_Test: spawn zone on the surface"), HasSubstr("1 spawn point, 1 trigger, 1 finish line"),
+                                    HasSubstr("win: finish line"), HasSubstr("Level_Test/Waves/Wave0/Trigger 8.0 m"),
+                                    HasSubstr("Level_Test/Finish 22.0 m")));
+}
+
+TEST_F(LevelCheckerTest, EachBrokenLayoutIsNamedByFileAndNode) {
+  struct Case {
+    const char* what;
+    std::function<void(json&)> breakIt;
+    std::string line;  // the fault, after the file's name
+  };
+  const std::vector<Case> cases = {
+      {"a spawn point moved off the ground", [](json& l) { At(l, {"Waves", "Wave0"})["position"] = {30, 0, 12}; },
+       ": Level_Test/Waves/Wave0: the EnemySpawnPoint is not on the navigation surface (the nearest walkable ground is 2"},
+      {"the spawn zone moved 50 m into the void", [](json& l) { At(l, {"SpawnZone"})["position"] = {0, 0, -55}; },
+       ": Level_Test/SpawnZone: the spawn zone is not on the navigation surface (the nearest walkable ground is 5"},
+      {"a finish line beyond the end of the ground", [](json& l) { At(l, {"Finish"})["position"] = {0, 1, 40}; },
+       ": Level_Test/Finish: the finish line is not on the navigation surface"},
+      {"a missing template",
+       [](json& l) { l["children"].push_back({{"name", "Crate"}, {"template", "No_Such_Crate"}}); },
+       ": Level_Test/Crate: template: no template named No_Such_Crate"},
+      {"a reference to a missing node",
+       [](json& l) { l["components"][0]["levelWaves"][0]["spawnPoint"] = "Waves/Wave9"; },
+       ": Level_Test: LevelView.levelWaves[0].spawnPoint: no node at Waves/Wave9"},
+      {"a trigger whose spawner is missing",
+       [](json& l) { At(l, {"Waves", "Wave0", "Trigger"})["components"][1]["spawner"] = "Waves/Nowhere"; },
+       ": Level_Test/Waves/Wave0/Trigger: EnemySpawnTrigger.spawner: no node at Waves/Nowhere"},
+      {"a wave with no trigger", [](json& l) { At(l, {"Waves", "Wave0"})["children"] = json::array(); },
+       ": Level_Test/Waves/Wave0: the wave has no trigger"},
+      {"a trigger with no volume",
+       [](json& l) { At(l, {"Waves", "Wave0", "Trigger"})["components"].erase(0); },
+       ": Level_Test/Waves/Wave0/Trigger: the EnemySpawnTrigger has no collision shape"},
+      {"a finish line on ground of its own",
+       [](json& l) {
+         At(l, {"Finish"})["position"] = {0, 1, 45};
+         json island = At(l, {"Ground"});
+         island["name"] = "Island";
+         island["position"] = {0, -0.5, 45};
+         island["scale"] = {8, 1, 10};
+         l["children"].push_back(island);
+       },
+       ": Level_Test/Finish: no walking path from the spawn zone reaches it"},
+      {"no finish line and no winning enemy", [](json& l) { At(l, {"Finish"})["components"][1]["isFinishLine"] = false; },
+       ": Level_Test: no way to win"},
+      {"no walkable ground", [](json& l) { At(l, {"Ground"})["components"].erase(1); },
+       ": Level_Test: no navigation surface"},
+      {"no spawn zone", [](json& l) { At(l, {"SpawnZone"})["name"] = "Start"; },
+       ": Level_Test: no node named SpawnZone"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    json layout = PlayableLayout();
+    c.breakIt(layout);
+    WriteLayout(layout);
+    LevelCheckReport r = Check();
+    EXPECT_FALSE(r.ok());
+    EXPECT_THAT(r.faults, Contains(HasSubstr(LayoutFile() + c.line)));
+  }
+}
+
+TEST_F(LevelCheckerTest, AFileThatDoesNotParseIsNamed) {
+  Write("levels/Level_Test.json", "{ \"name\": \"Level_Test\", ");
+  LevelCheckReport r = Check();
+  ASSERT_EQ(r.faults.size(), 1u);
+  EXPECT_THAT(r.faults[0], HasSubstr(LayoutFile() + ": not valid JSON"));
+  EXPECT_THAT(r.summaries, Contains(HasSubstr("Level_Test: not checked further")));
+}
+
+TEST_F(LevelCheckerTest, ABrokenTemplateIsNamedWhereItIsUsedAndInItsOwnFile) {
+  Write("templates/Enemy_Test.json", R"({ "name": "Enemy_Test", "components": [ { "type": "NoSuchClass" } ] })");
+  json layout = PlayableLayout();
+  layout["children"].push_back({{"name", "Guard"}, {"template", "Enemy_Test"}, {"position", {0, 0, 5}}});
+  WriteLayout(layout);
+  LevelCheckReport r = Check();
+  const std::string tmpl = content + "/templates/Enemy_Test.json";
+  EXPECT_THAT(r.faults, Contains(HasSubstr(tmpl + ": Enemy_Test: NoSuchClass.type: no component class named NoSuchClass")));
+  EXPECT_THAT(r.faults, Contains(HasSubstr(LayoutFile() + ": Level_Test/Guard: template: the template Enemy_Test does not load")));
+}
+
+TEST_F(LevelCheckerTest, ATemplateNamedOnlyByAnEnemyRowIsLoadedToo) {
+  Write("templates/Enemy_Test.json", "[ broken");
+  WriteLayout(PlayableLayout());
+  LevelCheckReport r = Check();
+  EXPECT_THAT(r.faults, Contains(HasSubstr(content + "/templates/Enemy_Test.json: not valid JSON")));
+}
+
+TEST_F(LevelCheckerTest, AnEnemyWhoseDeathWinsIsAWayToWin) {
+  json layout = PlayableLayout();
+  At(layout, {"Finish"})["components"][1]["isFinishLine"] = false;
+  WriteLayout(layout);
+  json enemy = EnemyTemplate();
+  enemy["components"][0]["triggersWinLevelAfterDeath"] = true;
+  Write("templates/Enemy_Test.json", enemy.dump());
+  LevelCheckReport r = Check();
+  EXPECT_THAT(r.faults, IsEmpty());
+  EXPECT_THAT(r.summaries, Contains(AllOf(HasSubstr("0 finish lines; win: marked enemy"), HasSubstr("Level_Test/Waves/Wave0 12.0 m"))));
+
+  // On a boss layout that enemy is the boss.
+  layout["components"][0]["type"] = "BossLevelView";
+  WriteLayout(layout);
+  r = Check();
+  EXPECT_THAT(r.faults, IsEmpty());
+  EXPECT_THAT(r.summaries, Contains(HasSubstr("win: boss")));
+
+  // Its wave stands on ground of its own: it can never come to the hero, nor the hero to it.
+  json island = At(layout, {"Ground"});
+  island["name"] = "Island";
+  island["position"] = {0, -0.5, 45};
+  island["scale"] = {8, 1, 10};
+  layout["children"].push_back(island);
+  At(layout, {"Waves", "Wave0"})["position"] = {0, 0, 45};
+  WriteLayout(layout);
+  r = Check();
+  EXPECT_THAT(r.faults, Contains(HasSubstr(LayoutFile() + ": Level_Test/Waves/Wave0: no walking path from the spawn zone reaches it")));
+}
+
+TEST_F(LevelCheckerTest, NoWayToWinIsANoteWhenAllowed) {
+  json layout = PlayableLayout();
+  At(layout, {"Finish"})["components"][1]["isFinishLine"] = false;
+  WriteLayout(layout);
+  LevelCheckReport r = Check(true);
+  EXPECT_THAT(r.faults, IsEmpty());
+  EXPECT_THAT(r.notes, Contains(AllOf(HasSubstr(LayoutFile() + ": Level_Test: no way to win"), HasSubstr("--allow-no-win"))));
+}
+
+TEST_F(LevelCheckerTest, TheLayoutListIsChecked) {
+  WriteLayout(PlayableLayout());
+  const std::string list = content + "/levels/levels.json";
+  struct Case {
+    const char* text;
+    std::string fault;
+  };
+  const std::vector<Case> cases = {
+      {R"({ "levels": ["Level_Test", "Level_Gone"] })", list + ": levels[1]: no layout named Level_Gone"},
+      {R"({ "levels": [] })", list + ": the list holds no layout"},
+      {R"({ "levels": )", list + ": not valid JSON"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    Write("levels/levels.json", c.text);
+    LevelCheckReport r = Check();
+    EXPECT_THAT(r.faults, Contains(HasSubstr(c.fault)));
+  }
+}
+
+// The program itself: its exit status and its lines, on a copy of the shipped content.
+class CheckLevelsProgramTest : public ::testing::Test {
+ protected:
+  // Runs the program and keeps what it printed.
+  int Run(const std::string& args, std::string& out) {
+    const std::string cmd = test::BuildDir() + "/tools/check_levels " + args + " 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return -1;
+    char buf[4096];
+    for (std::size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
+    const int status = pclose(p);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  test::TempDir dir;
+};
+
+TEST_F(CheckLevelsProgramTest, FailsNamingTheNodeOfAShippedLayoutWithItsSpawnZoneOffTheGround) {
+  const std::string content = dir.File("content");
+  fs::copy(Application::contentPath, content, fs::copy_options::recursive);
+  std::string out;
+  ASSERT_EQ(Run("--allow-no-win --content " + content, out), 0) << out;
+  EXPECT_THAT(out, HasSubstr("Level_River: spawn zone on the surface"));
+
+  const std::string file = content + "/levels/Level_River.json";
+  json layout;
+  std::ifstream(file) >> layout;
+  At(layout, {"SpawnZone"})["position"] = {50, 0, 0};
+  std::ofstream(file) << layout.dump(2);
+  out.clear();
+  EXPECT_EQ(Run("--allow-no-win --content " + content, out), 1) << out;
+  EXPECT_THAT(out, HasSubstr(file + ": Level_River/SpawnZone: the spawn zone is not on the navigation surface"));
+}
+
+TEST_F(CheckLevelsProgramTest, ExplainsItselfAndRefusesUnknownOptions) {
+  std::string out;
+  EXPECT_EQ(Run("--help", out), 0);
+  EXPECT_THAT(out, AllOf(HasSubstr("usage: check_levels"), HasSubstr("--allow-no-win")));
+  out.clear();
+  EXPECT_EQ(Run("--frobnicate", out), 2);
+  EXPECT_THAT(out, HasSubstr("unknown option --frobnicate"));
+}
+
+}  // namespace
+}  // namespace ib

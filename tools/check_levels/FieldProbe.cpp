@@ -1,0 +1,65 @@
+#include "check_levels/FieldProbe.h"
+
+#include "platform/core/Component.h"
+#include "platform/core/Node.h"
+
+namespace ib {
+
+FieldProbe FieldProbe::Of(Component& component) {
+  FieldProbe probe;
+  component.Fields(probe);
+  return probe;
+}
+
+bool FieldProbe::FlagOr(const std::string& name, bool fallback) const {
+  for (const Flag& f : flags) {
+    if (f.name == name) return f.value;
+  }
+  return fallback;
+}
+
+Node* FieldProbe::ReferencedNode(const std::string& name) const {
+  for (const Reference& r : references) {
+    if (r.name != name) continue;
+    if (auto* n = dynamic_cast<Node*>(r.target)) return n;
+    if (auto* c = dynamic_cast<Component*>(r.target)) return c->node();
+    return nullptr;
+  }
+  return nullptr;
+}
+
+std::string FieldProbe::Place(const char* name) {
+  if (stack_.empty()) return name ? name : "";
+  Level& top = stack_.back();
+  if (top.list) return top.place + "[" + std::to_string(top.index++) + "]";
+  return top.place.empty() ? std::string(name ? name : "") : top.place + "." + (name ? name : "");
+}
+
+void FieldProbe::Visit(const char* name, bool& v) {
+  flags.push_back({Place(name), name ? name : "", v});
+}
+
+void FieldProbe::Visit(const char* name, ObjectRef& v) {
+  references.push_back({Place(name), name ? name : "", v.GetObject()});
+}
+
+void FieldProbe::Visit(const char* name, TemplateRef& v) {
+  Place(name);
+  if (!v.empty()) templates.push_back(v.name);
+}
+
+bool FieldProbe::BeginStruct(const char* name) {
+  stack_.push_back({Place(name), false, 0});
+  return true;
+}
+
+void FieldProbe::EndStruct() { stack_.pop_back(); }
+
+bool FieldProbe::BeginList(const char* name, std::size_t&) {
+  stack_.push_back({Place(name), true, 0});
+  return true;
+}
+
+void FieldProbe::EndList() { stack_.pop_back(); }
+
+}  // namespace ib

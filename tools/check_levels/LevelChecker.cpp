@@ -1,0 +1,387 @@
+#include "check_levels/LevelChecker.h"
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <set>
+
+#include "check_levels/FieldProbe.h"
+#include "check_levels/LoadPlace.h"
+#include "flow/LevelList.h"
+#include "flow/LevelView.h"
+#include "platform/core/Application.h"
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/ContentFailure.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Plugins.h"
+#include "platform/core/TemplateLibrary.h"
+#include "platform/nav/NavMeshSurface.h"
+#include "platform/physics/Collider.h"
+
+namespace ib {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The game's classes and fields the checks read, by name.
+constexpr const char* kSpawnPoint = "EnemySpawnPoint";
+constexpr const char* kAutomaticSpawner = "AutomaticEnemySpawner";
+constexpr const char* kSpawnTrigger = "EnemySpawnTrigger";
+constexpr const char* kDefenderZone = "OnDefenderEnterTrigger";
+constexpr const char* kSpawnerField = "spawner";
+constexpr const char* kFinishField = "isFinishLine";
+constexpr const char* kWinField = "triggersWinLevelAfterDeath";
+constexpr const char* kSpawnZone = "SpawnZone";
+
+// A file as the user can open it: relative to the working folder when it lies inside it.
+std::string Shown(const std::string& file) {
+  std::error_code ec;
+  fs::path rel = fs::relative(file, fs::current_path(ec), ec);
+  if (ec || rel.empty() || *rel.begin() == "..") return file;
+  return rel.string();
+}
+
+std::string Metres(float m) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.1f m", static_cast<double>(m));
+  return buf;
+}
+
+std::string Count(std::size_t n, const char* one, const char* many) {
+  return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+bool IsA(const Component& c, const char* typeName) { return std::string(c.TypeName()) == typeName; }
+
+// Every component under the node, inactive ones included, in hierarchy order.
+void CollectComponents(Node& n, std::vector<Component*>& out) {
+  for (auto& c : n.Components()) {
+    if (!c->IsDestroyed()) out.push_back(c.get());
+  }
+  for (auto& ch : n.Children()) CollectComponents(*ch, out);
+}
+
+// Where the hero or an enemy can stand for a point (or a volume of these half sizes): the
+// surface point nearest it, when one lies under it within an agent's reach.
+struct Ground {
+  bool on = false;
+  glm::vec3 point{0.0f};
+  float away = -1.0f;  // how far the nearest surface is when off it (-1: none within 1 km)
+};
+
+Ground GroundAt(const NavMeshData& surface, const glm::vec3& p, const glm::vec3& half) {
+  const NavBakeSettings& s = surface.settings();
+  // The bake keeps an agent's radius clear of every edge: a point that close to the ground's
+  // edge is still where an agent stands.
+  const float across = s.agentRadius + s.cellSize;
+  Ground g;
+  glm::vec3 nearest;
+  if (surface.FindNearest(p, glm::vec3(half.x + across, half.y + s.agentHeight, half.z + across), nearest)) {
+    glm::vec2 outside(std::max(0.0f, std::abs(nearest.x - p.x) - half.x), std::max(0.0f, std::abs(nearest.z - p.z) - half.z));
+    if (glm::length(outside) <= across) {
+      g.on = true;
+      g.point = nearest;
+      return g;
+    }
+  }
+  NavMeshHit hit;
+  if (surface.SamplePosition(p, 1000.0f, hit)) g.away = hit.distance;
+  return g;
+}
+
+std::string OffSurface(const Ground& g) {
+  return g.away < 0.0f ? "not on the navigation surface (no walkable ground within 1 km)"
+                       : "not on the navigation surface (the nearest walkable ground is " + Metres(g.away) + " away)";
+}
+
+class Checker {
+ public:
+  Checker(const LevelCheckOptions& options, LevelCheckReport& report) : options_(options), report_(report) {}
+
+  void Run() {
+    const std::string content = options_.contentDir.empty() ? Application::contentPath : options_.contentDir;
+    const std::string listFile = content + "/levels/levels.json";
+    const std::string savedContent = Application::contentPath;
+    const bool savedNoRender = Application::noRender;
+    Application::contentPath = content;
+    Application::noRender = true;
+    ContentFailure::Reset();
+
+    std::vector<TemplateRef> levels = LevelList::Read(listFile);
+    if (levels.empty()) {
+      report_.faults.push_back(LoadPlace::FromMessage(ContentFailure::Message()).Line());
+    } else {
+      for (const char* kind : {kSpawnPoint, kSpawnTrigger, kDefenderZone}) {
+        if (!ComponentRegistry::Has(kind)) {
+          report_.notes.push_back(std::string("this build has no ") + kind + " class: no layout can hold one yet");
+        }
+      }
+      CheckAll(listFile, content, levels);
+    }
+
+    ContentFailure::Reset();
+    Application::quitRequested = false;
+    Application::contentPath = savedContent;
+    Application::noRender = savedNoRender;
+  }
+
+ private:
+  void CheckAll(const std::string& listFile, const std::string& content, const std::vector<TemplateRef>& levels) {
+    Engine engine;
+    RunOptions run;
+    run.noRender = true;
+    InstallPlugins(engine, run);
+    TemplateLibrary& templates = engine.Templates();
+    templates.AddFolder(content + "/templates");
+    templates.AddFolder(content + "/levels");
+    TakeProblems(templates);
+    // The game scene's node that layouts are cloned under.
+    Node* levelParent = engine.CreateNode("Level");
+
+    std::set<std::string> done;
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+      const std::string& name = levels[i].name;
+      if (!done.insert(name).second) continue;
+      if (!templates.Has(name)) {
+        report_.faults.push_back(Shown(listFile) + ": levels[" + std::to_string(i) + "]: no layout named " + name +
+                                 " (no " + name + ".json in " + Shown(content + "/levels") + ")");
+        continue;
+      }
+      const std::string file = templates.FileOf(name);
+      const std::size_t faultsBefore = report_.faults.size();
+      const Node* proto = templates.Get(name);
+      TakeProblems(templates);
+      if (!proto) {
+        if (report_.faults.size() == faultsBefore) report_.faults.push_back(Shown(file) + ": cannot be loaded");
+        report_.summaries.push_back(name + ": not checked further, the layout does not load");
+        continue;
+      }
+      Node* layout = templates.Instantiate(name, levelParent);
+      TakeProblems(templates);
+      if (!layout) continue;
+      CheckLayout(engine, name, file, *layout);
+      engine.DestroyImmediate(layout);
+    }
+  }
+
+  // Turns the template library's new problems into fault lines.
+  void TakeProblems(TemplateLibrary& templates) {
+    const auto& problems = templates.Problems();
+    for (; problemsSeen_ < problems.size(); ++problemsSeen_) {
+      LoadPlace place = LoadPlace::FromMessage(problems[problemsSeen_]);
+      // The loader says a broken template is missing; it is there but does not load.
+      const std::string missing = "no template named ";
+      if (place.message.starts_with(missing) && templates.Has(place.message.substr(missing.size()))) {
+        const std::string t = place.message.substr(missing.size());
+        place.message = "the template " + t + " does not load (" + Shown(templates.FileOf(t)) + ")";
+      }
+      place.file = Shown(place.file);
+      report_.faults.push_back(place.Line());
+    }
+  }
+
+  // Loads every template the components name (enemy rows, effects), and those their
+  // templates name in turn; winner is set when one of them holds an enemy whose death wins.
+  void LoadNamedTemplates(TemplateLibrary& templates, const std::vector<std::string>& names, bool& winner) {
+    for (const std::string& t : names) {
+      if (!templates.Has(t)) continue;  // the loader already named it
+      const Node* root = templates.Get(t);
+      TakeProblems(templates);
+      if (!root) continue;
+      std::vector<Component*> parts;
+      // Reading fields leaves them as they are; Fields is simply not declared const.
+      CollectComponents(const_cast<Node&>(*root), parts);
+      std::vector<std::string> inner;
+      for (Component* c : parts) {
+        FieldProbe p = FieldProbe::Of(*c);
+        if (p.FlagOr(kWinField, false)) winner = true;
+        for (auto& n : p.templates) {
+          if (loadedTemplates_.insert(n).second) inner.push_back(n);
+        }
+      }
+      LoadNamedTemplates(templates, inner, winner);
+    }
+  }
+
+  std::string PathOf(const Node* n, const Node& root, const std::string& layoutName) const {
+    if (n == &root) return layoutName;
+    return PathOf(n->Parent(), root, layoutName) + "/" + n->name();
+  }
+
+  // The box of a node's collision shapes in world space; false when it has none.
+  static bool VolumeOf(const Node& n, BoundingBox& box) {
+    bool any = false;
+    for (Collider* c : n.GetComponents<Collider>()) {
+      BoundingBox b = c->bounds();
+      if (!any) {
+        box = b;
+      } else {
+        box.Encapsulate(b);
+      }
+      any = true;
+    }
+    return any;
+  }
+
+  void CheckLayout(Engine& engine, const std::string& name, const std::string& file, Node& root) {
+    auto fault = [&](const Node* n, const std::string& what) {
+      report_.faults.push_back(Shown(file) + ": " + PathOf(n, root, name) + ": " + what);
+    };
+    auto* view = root.GetComponent<LevelView>();
+    if (!view) fault(&root, "the layout's root has no LevelView (or BossLevelView)");
+    const bool boss = dynamic_cast<BossLevelView*>(view) != nullptr;
+
+    std::vector<Component*> parts;
+    CollectComponents(root, parts);
+
+    // Load the templates the fields name, and find where the enemies whose death wins stand:
+    // placed in the layout, or a spawn point whose rows hold one.
+    std::vector<Node*> winners;
+    for (Component* c : parts) {
+      FieldProbe p = FieldProbe::Of(*c);
+      if (p.FlagOr(kWinField, false)) winners.push_back(c->node());
+      const bool spawner = IsA(*c, kSpawnPoint) || IsA(*c, kAutomaticSpawner);
+      bool rowsWin = false;
+      std::vector<std::string> fresh;
+      for (auto& t : p.templates) {
+        if (spawner) {
+          // Whether the rows' enemies win is asked of their templates every time.
+          std::vector<std::string> one{t};
+          loadedTemplates_.insert(t);
+          LoadNamedTemplates(engine.Templates(), one, rowsWin);
+        } else if (loadedTemplates_.insert(t).second) {
+          fresh.push_back(t);
+        }
+      }
+      bool ignored = false;
+      LoadNamedTemplates(engine.Templates(), fresh, ignored);
+      if (rowsWin) winners.push_back(c->node());
+    }
+
+    // The surface, baked as the level load bakes it: the layout's own surface settings, or
+    // the engine's defaults when the layout carries none.
+    auto* surface = root.GetComponent<NavMeshSurface>();
+    if (!surface) surface = root.AddComponent<NavMeshSurface>();
+    const bool baked = surface->Bake();
+    const NavMeshData* ground = baked ? surface->data().get() : nullptr;
+    if (!ground) fault(&root, "no navigation surface: nothing under the layout is walkable ground (NavWalkable)");
+
+    // The spawn zone: where the hero lands.
+    Node* zone = root.FindDeep(kSpawnZone);
+    Ground start;
+    std::string zoneState = "no spawn zone";
+    if (!zone) {
+      fault(&root, std::string("no node named ") + kSpawnZone + ": the hero has nowhere to land");
+    } else if (ground) {
+      start = GroundAt(*ground, zone->Position(), glm::vec3(0.0f));
+      zoneState = start.on ? "spawn zone on the surface" : "spawn zone off the surface";
+      if (!start.on) fault(zone, "the spawn zone is " + OffSurface(start));
+    }
+
+    std::size_t spawnPoints = 0, triggers = 0, finishLines = 0;
+    std::vector<std::string> paths;
+    std::set<const Node*> wavesWithTrigger;
+    std::vector<const Node*> waves;
+    auto pathFromZone = [&](const Node* n, const Ground& to) {
+      if (!ground || !start.on) return;
+      NavMeshPath path;
+      ground->CalculatePath(start.point, to.point, path);
+      if (path.status == NavMeshPathStatus::PATH_COMPLETE) {
+        paths.push_back(PathOf(n, root, name) + " " + Metres(path.Length()));
+        return;
+      }
+      std::string why = "no walking path from the spawn zone reaches it";
+      if (!path.corners.empty()) why += " (it stops " + Metres(glm::length(path.corners.back() - to.point)) + " short)";
+      fault(n, why);
+    };
+
+    for (Component* c : parts) {
+      Node* n = c->node();
+      if (IsA(*c, kSpawnPoint) || IsA(*c, kAutomaticSpawner)) {
+        ++spawnPoints;
+        if (IsA(*c, kSpawnPoint)) waves.push_back(n);
+        if (ground) {
+          Ground g = GroundAt(*ground, n->Position(), glm::vec3(0.0f));
+          if (!g.on) fault(n, std::string("the ") + c->TypeName() + " is " + OffSurface(g));
+        }
+      } else if (IsA(*c, kSpawnTrigger) || IsA(*c, kDefenderZone)) {
+        FieldProbe p = FieldProbe::Of(*c);
+        const bool finish = IsA(*c, kDefenderZone) && p.FlagOr(kFinishField, false);
+        finish ? ++finishLines : ++triggers;
+        if (IsA(*c, kSpawnTrigger)) {
+          Node* wave = p.ReferencedNode(kSpawnerField);
+          if (!wave) {
+            fault(n, std::string("the ") + kSpawnTrigger + " has no spawner: it starts no wave");
+          } else {
+            wavesWithTrigger.insert(wave);
+          }
+        }
+        BoundingBox box;
+        if (!VolumeOf(*n, box)) {
+          fault(n, std::string("the ") + c->TypeName() + " has no collision shape: the hero can never enter it");
+          continue;
+        }
+        if (!ground) continue;
+        Ground g = GroundAt(*ground, box.center, box.extents);
+        if (!g.on) {
+          fault(n, std::string(finish ? "the finish line is " : "the trigger is ") + OffSurface(g));
+          continue;
+        }
+        pathFromZone(n, g);
+      }
+    }
+    for (const Node* w : waves) {
+      if (!wavesWithTrigger.count(w)) {
+        fault(w, std::string("the wave has no trigger (no ") + kSpawnTrigger + " names it as its spawner): its enemies never appear");
+      }
+    }
+
+    // The hero must get to the winning enemy (or it to the hero) over the ground.
+    std::set<const Node*> winnersSeen;
+    for (Node* w : winners) {
+      if (!ground || !winnersSeen.insert(w).second) continue;
+      Ground g = GroundAt(*ground, w->Position(), glm::vec3(0.0f));
+      if (g.on) {
+        pathFromZone(w, g);
+      } else if (!w->GetComponent(kSpawnPoint) && !w->GetComponent(kAutomaticSpawner)) {
+        fault(w, std::string("the enemy whose death wins is ") + OffSurface(g));
+      }
+    }
+
+    std::string win;
+    if (finishLines > 0) win = "finish line";
+    if (!winners.empty()) win += std::string(win.empty() ? "" : ", ") + (boss ? "boss" : "marked enemy");
+    if (win.empty()) {
+      win = "none";
+      const std::string what = std::string("no way to win: no finish line (") + kDefenderZone + " with " + kFinishField +
+                               ") and no " + (boss ? "boss" : "enemy") + " whose death wins (" + kWinField + ")";
+      if (options_.allowNoWin) {
+        report_.notes.push_back(Shown(file) + ": " + name + ": " + what + " (allowed by --allow-no-win)");
+      } else {
+        fault(&root, what);
+      }
+    }
+
+    std::string summary = name + ": " + zoneState + "; " + Count(spawnPoints, "spawn point", "spawn points") + ", " +
+                          Count(triggers, "trigger", "triggers") + ", " +
+                          Count(finishLines, "finish line", "finish lines") + "; win: " + win + "; paths from the spawn zone: ";
+    if (paths.empty()) summary += "none";
+    for (std::size_t i = 0; i < paths.size(); ++i) summary += (i ? ", " : "") + paths[i];
+    report_.summaries.push_back(summary);
+  }
+
+  const LevelCheckOptions& options_;
+  LevelCheckReport& report_;
+  std::size_t problemsSeen_ = 0;
+  std::set<std::string> loadedTemplates_;
+};
+
+}  // namespace
+
+LevelCheckReport CheckLevels(const LevelCheckOptions& options) {
+  LevelCheckReport report;
+  Checker(options, report).Run();
+  return report;
+}
+
+}  // namespace ib

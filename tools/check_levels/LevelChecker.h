@@ -1,0 +1,42 @@
+#pragma once
+// The level checker: loads every layout of the level list as the game does (the template
+// library, in an engine without rendering, under a "Level" node), bakes its navigation surface
+// the way the level load does, and checks that the level can be played:
+//
+//   - every template and node reference of the layout resolves, and every template named in
+//     its fields (enemy rows, effects) loads;
+//   - the spawn zone, every spawn point and every finish line lie on the navigation surface;
+//   - every wave (EnemySpawnPoint) has a trigger, and every trigger starts a wave;
+//   - a walking path joins the spawn zone to every trigger and finish line;
+//   - the level can be won: a finish line (OnDefenderEnterTrigger with isFinishLine), or an
+//     enemy whose death wins (triggersWinLevelAfterDeath; on a boss layout, the boss).
+//
+// Spawn points, triggers and finish lines are found by their class names and read through
+// their field lists, so a build without those classes simply finds none of them.
+//
+// Each fault is one line "FILE: NODE/PATH: what is wrong"; each layout also gets a summary.
+
+#include <string>
+#include <vector>
+
+namespace ib {
+
+struct LevelCheckOptions {
+  // The content folder (levels/levels.json, levels/, templates/).
+  std::string contentDir;
+  // A layout with no way to win is noted instead of failing (layouts that do not have their
+  // finish lines yet).
+  bool allowNoWin = false;
+};
+
+struct LevelCheckReport {
+  std::vector<std::string> faults;     // one line each
+  std::vector<std::string> notes;      // what is allowed but worth knowing
+  std::vector<std::string> summaries;  // one line per layout
+  bool ok() const { return faults.empty(); }
+};
+
+// Checks every layout of the list; runs an engine of its own, so none may be running.
+LevelCheckReport CheckLevels(const LevelCheckOptions& options);
+
+}  // namespace ib
