@@ -24,6 +24,8 @@
 #include "platform/core/SceneManager.h"
 #include "platform/core/TemplateLibrary.h"
 #include "platform/input/Input.h"
+#include "platform/nav/NavMarkers.h"
+#include "platform/nav/NavMeshSurface.h"
 #include "platform/store/PlayerPrefs.h"
 #include "services/FeedbackManager.h"
 #include "services/FxManager.h"
@@ -152,6 +154,7 @@ void GameManager::LoadLevel() {
   currentLevel = clone ? clone->GetComponent<LevelView>() : nullptr;
   if (clone && !currentLevel) Log::Error("(GameManager) the layout " + layout.name + " has no LevelView");
   if (!clone) Log::Error("(GameManager) the layout " + layout.name + " could not be placed");
+  if (clone) BakeNavigation(*clone);
 
   ServicesManager* services = ServicesManager::get();
   if (services && services->adsManager) {
@@ -164,6 +167,17 @@ void GameManager::LoadLevel() {
   } else {
     Skipped("rateGame", "the rating prompt set-up");
   }
+}
+
+void GameManager::BakeNavigation(Node& layout) {
+  // The enemies chase over the ground the layout marks walkable; a layout without any has
+  // nothing for them to walk on and bakes nothing.
+  NavMeshSurface* surface = layout.GetComponent<NavMeshSurface>();
+  if (!surface) {
+    if (layout.GetComponentsInChildren<NavWalkable>(true).empty()) return;
+    surface = layout.AddComponent<NavMeshSurface>();
+  }
+  surface->Bake();
 }
 
 void GameManager::ReasignateCorrectIndex() {
