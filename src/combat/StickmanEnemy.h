@@ -13,12 +13,12 @@
 #include <glm/glm.hpp>
 
 #include "combat/Stickman.h"
+#include "platform/anim/Animator.h"
+#include "platform/nav/NavMeshAgent.h"
+#include "platform/physics/Rigidbody.h"
 
 namespace ib {
 
-class Animator;
-class NavMeshAgent;
-class Rigidbody;
 class StickmanDefender;
 
 class StickmanEnemy : public Stickman {
