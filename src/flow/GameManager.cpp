@@ -20,6 +20,7 @@
 #include "platform/core/Application.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Layers.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/TemplateLibrary.h"
@@ -176,6 +177,8 @@ void GameManager::BakeNavigation(Node& layout) {
   if (!surface) {
     if (layout.GetComponentsInChildren<NavWalkable>(true).empty()) return;
     surface = layout.AddComponent<NavMeshSurface>();
+    // Targets and crates stand solid in the enemies' way: they walk around them.
+    surface->obstacleLayers = static_cast<int>(Layers::Mask({"Destroyable"}));
   }
   surface->Bake();
 }

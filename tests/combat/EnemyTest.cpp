@@ -57,6 +57,9 @@ TEST_F(EnemyTest, ShotsHurtEachTimeButKnockBackOnlyOnceInATenth) {
   EXPECT_GT(FlatDistance(enemy->node(), hero->node()), before + 0.2f) << "pushed away from the hero";
   EXPECT_TRUE(enemy->agent->hasPath()) << "the hero is its destination again";
   EXPECT_LT(glm::distance(enemy->agent->destination(), hero->node()->Position()), 0.6f);
+  const float pushed = FlatDistance(enemy->node(), hero->node());
+  RunSeconds(0.5f);
+  EXPECT_LT(FlatDistance(enemy->node(), hero->node()), pushed - 0.5f) << "and it chases again";
 
   enemy->invincible = true;
   enemy->GetProjectileHit(hero->node());
