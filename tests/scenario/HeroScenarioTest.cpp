@@ -386,7 +386,6 @@ TEST_F(HeroScenario, AWaveChargesTheHeroThatWalksIntoItsTriggerAndFallsToItsShot
   for (int f = 0; f < 60 * 40 && Dump()["kills"].get<int>() < static_cast<int>(wave); ++f) {
     RunFrames(1);
     lowest = std::min(lowest, hero->health);
-    }
   }
   nlohmann::json after = Dump();
   EXPECT_LT(lowest, 1000.0f) << "the enemies reached the hero and hit it";
