@@ -101,6 +101,16 @@ void TopUpShots(ib::StickmanDefender& hero) {
   }
 }
 
+// The measured frames, with the shots topped up between them (untimed).
+void MeasureFrames(benchmark::State& state, ib::Engine& engine, ib::StickmanDefender& hero) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    TopUpShots(hero);
+    state.ResumeTiming();
+    engine.Frame(1.0f / 60.0f);
+  }
+}
+
 // Starts the game on shown level 2, sends the hero and runs `measure` with it; the run's
 // folder and engine go afterwards.
 template <class Measure>
@@ -141,12 +151,7 @@ void BM_HeroCombatFrame(benchmark::State& state) {
   WithHeroInPlay(state, [&](ib::Engine& engine, ib::StickmanDefender& hero) {
     PlaceTargets(engine);
     const int shotsBefore = hero.shotsFired;
-    for (auto _ : state) {
-      state.PauseTiming();
-      TopUpShots(hero);
-      state.ResumeTiming();
-      engine.Frame(1.0f / 60.0f);
-    }
+    MeasureFrames(state, engine, hero);
     state.counters["heroShots"] = hero.shotsFired - shotsBefore;
     state.counters["targets"] = static_cast<double>(ib::GameManager::get()->currentLevel->playerTargets.size());
     state.counters["inFlight"] = static_cast<double>(flying.size());
@@ -175,12 +180,7 @@ void BM_GameFrame(benchmark::State& state) {
     std::vector<ib::Ref<ib::StickmanEnemy>> enemies = PlaceEnemies(engine, static_cast<int>(state.range(0)));
     engine.Frame(1.0f / 60.0f);
     const int shotsBefore = hero.shotsFired;
-    for (auto _ : state) {
-      state.PauseTiming();
-      TopUpShots(hero);
-      state.ResumeTiming();
-      engine.Frame(1.0f / 60.0f);
-    }
+    MeasureFrames(state, engine, hero);
     int chasing = 0;
     for (const auto& e : enemies) chasing += e && e->agent && e->agent->hasPath() ? 1 : 0;
     state.counters["heroShots"] = hero.shotsFired - shotsBefore;
