@@ -146,8 +146,10 @@ void StickmanEnemy::OnCollisionEnter(const Collision& c) { TouchedSomething(c); 
 void StickmanEnemy::OnCollisionStay(const Collision& c) { TouchedSomething(c); }
 
 void StickmanEnemy::TouchedSomething(const Collision& c) {
-  StickmanDefender* hero = c.node ? c.node->GetComponentInParent<StickmanDefender>() : nullptr;
-  if (!hero || isDead) return;
+  // Only the hero's own body counts (its drawn parts are shapes of that body); enemies
+  // crowding each other touch all the time and are turned away at once.
+  StickmanDefender* hero = HeroInPlay();
+  if (!hero || isDead || !c.rigidbody || c.rigidbody->node() != hero->node()) return;
   if (hero->destroyEnemyOnTouch()) {
     GetDamage(kGiantCrush, hero->node());
     return;
