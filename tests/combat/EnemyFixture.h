@@ -1,7 +1,8 @@
 #pragma once
 // A small level for enemies: a walkable floor with its navigation surface baked, the enemy
-// registry, the character manager and a stand-in hero (a dynamic box on the hero's layer,
-// tough enough to outlast any test), and the shipped templates to make enemies from.
+// registry, the character manager and a stand-in hero (a box on the hero's layer that
+// nothing pushes, tough enough to outlast any test), and the shipped templates to make
+// enemies from.
 
 #include <string>
 
@@ -57,6 +58,8 @@ class EnemyFixture : public EngineTest {
     body->SetMass(20.0f);
     body->SetUseGravity(false);
     body->SetConstraints(116);
+    // The game's hero holds its ground by its own steering; this one is simply not pushed.
+    body->SetIsKinematic(true);
     manager->currentGroundDefender = hero;
   }
   ~EnemyFixture() override {

@@ -1,7 +1,8 @@
 // The plain stickman from its shipped template on a small walkable floor with a stand-in hero:
 // the chase over the navigation surface and the strike at most once per cooldown, the giant
-// hero's crush, the knock-back of shots, and an enemy destroyed in the middle of any of its
-// moves leaving the crowd, the registry and its lunge pivot behind cleanly.
+// hero's crush, the knock-back of shots, the dash of an enemy that keeps its distance, and an
+// enemy destroyed in the middle of any of its moves leaving the crowd, the registry and its
+// lunge pivot behind cleanly.
 
 #include <gtest/gtest.h>
 
@@ -96,6 +97,24 @@ TEST_F(EnemyTest, AnEnemyDestroyedInTheMiddleOfAMoveLeavesNothingBehind) {
     EXPECT_EQ(engine->FindNode(pivot), nullptr) << "its lunge pivot went with it";
     RunSeconds(1.5f);  // whatever it had started runs out without it
   }
+}
+
+TEST_F(EnemyTest, AnEnemyThatKeepsItsDistanceStopsAtRangeAndDashesAtTheHero) {
+  StickmanEnemy* enemy = Enemy({0.0f, 0.0f, 6.0f});
+  enemy->keepDistanceWhenAttacking = true;
+  enemy->enemyAttackRange = 1.0f;
+  ASSERT_TRUE(RunUntil([&] { return enemy->isDashing; }, 6.0f)) << "it closes in and dashes";
+  EXPECT_LE(FlatDistance(enemy->node(), hero->node()), 1.05f) << "from within its range";
+  // Dashes come one after another, 1.15 s apart, for as long as the hero stays in range.
+  int dashes = 1;
+  bool was = true;
+  for (int f = 0; f < 60 * 3; ++f) {
+    RunFrames(1);
+    if (enemy->isDashing && !was) ++dashes;
+    was = enemy->isDashing;
+  }
+  EXPECT_GE(dashes, 3);
+  EXPECT_LE(dashes, 4);
 }
 
 TEST_F(EnemyTest, AnEnemyWithoutAHeroInPlayStandsStill) {
