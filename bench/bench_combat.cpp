@@ -1,7 +1,9 @@
 // One frame of game logic with the hero in play: the shipped game on shown level 2, a stick
-// figure with a drawn weapon sent in through the input layer, standing among 10 bullseyes and
-// shooting them, with 50 shots in flight - every tick (physics steps, the hero's search and
-// aim, shots, targets, tweens, sequences), no rendering.
+// figure with a drawn weapon sent in through the input layer, with 50 shots in flight - every
+// tick (physics steps, the hero's search and aim, shots, targets, tweens, sequences), no
+// rendering. BM_HeroCombatFrame: the hero stands among 10 bullseyes and shoots them.
+// BM_GameFrame/N: N stickmen chase the hero over the navigation surface while it shoots them
+// (they shrug the shots off and the hero never falls, so the fight stays the same size).
 
 #include <filesystem>
 #include <string>
@@ -13,6 +15,7 @@
 #include "combat/CharacterManager.h"
 #include "combat/Projectile.h"
 #include "combat/StickmanDefender.h"
+#include "combat/StickmanEnemy.h"
 #include "combat/TargetController.h"
 #include "flow/GameManager.h"
 #include "flow/LevelView.h"
@@ -98,7 +101,20 @@ void TopUpShots(ib::StickmanDefender& hero) {
   }
 }
 
-void BM_HeroCombatFrame(benchmark::State& state) {
+// The measured frames, with the shots topped up between them (untimed).
+void MeasureFrames(benchmark::State& state, ib::Engine& engine, ib::StickmanDefender& hero) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    TopUpShots(hero);
+    state.ResumeTiming();
+    engine.Frame(1.0f / 60.0f);
+  }
+}
+
+// Starts the game on shown level 2, sends the hero and runs `measure` with it; the run's
+// folder and engine go afterwards.
+template <class Measure>
+void WithHeroInPlay(benchmark::State& state, Measure measure) {
   namespace fs = std::filesystem;
   const fs::path dir = fs::temp_directory_path() / "inkbrawl-bench-combat";
   fs::remove_all(dir);
@@ -123,25 +139,56 @@ void BM_HeroCombatFrame(benchmark::State& state) {
     } else if (!SendHero(engine)) {
       state.SkipWithError("the hero was not sent with a weapon");
     } else {
-      ib::StickmanDefender& hero = *ib::CharacterManager::get()->currentGroundDefender;
-      PlaceTargets(engine);
-      const int shotsBefore = hero.shotsFired;
-      for (auto _ : state) {
-        state.PauseTiming();
-        TopUpShots(hero);
-        state.ResumeTiming();
-        engine.Frame(1.0f / 60.0f);
-      }
-      state.counters["heroShots"] = hero.shotsFired - shotsBefore;
-      state.counters["targets"] = static_cast<double>(ib::GameManager::get()->currentLevel->playerTargets.size());
-      state.counters["inFlight"] = static_cast<double>(flying.size());
+      measure(engine, *ib::CharacterManager::get()->currentGroundDefender);
     }
     flying.clear();
   }
   ib::PlayerPrefs::Close();
   fs::remove_all(dir);
 }
+
+void BM_HeroCombatFrame(benchmark::State& state) {
+  WithHeroInPlay(state, [&](ib::Engine& engine, ib::StickmanDefender& hero) {
+    PlaceTargets(engine);
+    const int shotsBefore = hero.shotsFired;
+    MeasureFrames(state, engine, hero);
+    state.counters["heroShots"] = hero.shotsFired - shotsBefore;
+    state.counters["targets"] = static_cast<double>(ib::GameManager::get()->currentLevel->playerTargets.size());
+    state.counters["inFlight"] = static_cast<double>(flying.size());
+  });
+}
 BENCHMARK(BM_HeroCombatFrame)->Unit(benchmark::kMicrosecond);
+
+// Stickmen in rows up the path ahead of the hero, all after it; the level's own waves join in.
+std::vector<ib::Ref<ib::StickmanEnemy>> PlaceEnemies(ib::Engine& engine, int count) {
+  std::vector<ib::Ref<ib::StickmanEnemy>> out;
+  for (int i = 0; i < count; ++i) {
+    const float x = -3.0f + 0.85f * static_cast<float>(i % 8);
+    const float z = 6.0f + 0.8f * static_cast<float>(i / 8);
+    ib::Node* n = engine.Templates().Instantiate("Enemy_Stickman", {x, 0.0f, z}, glm::quat(0, 0, 1, 0));
+    auto* e = n ? n->GetComponent<ib::StickmanEnemy>() : nullptr;
+    if (!e) continue;
+    e->invincible = true;
+    out.push_back(e);
+  }
+  return out;
+}
+
+void BM_GameFrame(benchmark::State& state) {
+  WithHeroInPlay(state, [&](ib::Engine& engine, ib::StickmanDefender& hero) {
+    hero.health = hero.maxHealth = 1e9f;
+    std::vector<ib::Ref<ib::StickmanEnemy>> enemies = PlaceEnemies(engine, static_cast<int>(state.range(0)));
+    engine.Frame(1.0f / 60.0f);
+    const int shotsBefore = hero.shotsFired;
+    MeasureFrames(state, engine, hero);
+    int chasing = 0;
+    for (const auto& e : enemies) chasing += e && e->agent && e->agent->hasPath() ? 1 : 0;
+    state.counters["heroShots"] = hero.shotsFired - shotsBefore;
+    state.counters["chasing"] = chasing;
+    state.counters["inFlight"] = static_cast<double>(flying.size());
+  });
+}
+BENCHMARK(BM_GameFrame)->Arg(30)->Arg(300)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 BENCHMARK_MAIN();

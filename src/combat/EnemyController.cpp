@@ -2,8 +2,15 @@
 
 #include <algorithm>
 
+#include "combat/CharacterManager.h"
+#include "combat/StickmanDefender.h"
+#include "combat/StickmanEnemy.h"
+#include "flow/GameManager.h"
+#include "flow/LevelView.h"
 #include "platform/core/ComponentRegistry.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/TemplateLibrary.h"
 
 namespace ib {
 
@@ -30,6 +37,8 @@ void StrikeAll(std::vector<Ref<Stickman>> enemies) {
 void EnemyController::Fields(FieldVisitor& v) {
   Component::Fields(v);
   v.Field("onStickmanDie", onStickmanDie);
+  v.Field("firstWave", firstWave);
+  v.Field("lastWaveIndex", lastWaveIndex);
 }
 
 void EnemyController::Awake() {
@@ -57,7 +66,51 @@ const std::vector<Ref<Stickman>>& EnemyController::LivingEnemies() {
   return currentEnemyStickmans;
 }
 
-void EnemyController::OnEnemyDie(Stickman* enemy) { UnregisterEnemy(enemy); }
+void EnemyController::OnEnemyDie(Stickman* enemy) {
+  ++killCount;
+  UnregisterEnemy(enemy);
+  auto* marked = dynamic_cast<StickmanEnemy*>(enemy);
+  if (!marked || !marked->triggersWinLevelAfterDeath) return;
+  GameManager* gm = GameManager::get();
+  if (!gm) {
+    Log::Warning("(EnemyController) no level controller: the marked enemy's win skipped");
+    return;
+  }
+  if (dynamic_cast<BossLevelView*>(gm->currentLevel.get())) {
+    // The boss loot opens once: a second marked enemy dying in the kill-all it starts must
+    // not open it again.
+    if (bossLootOpened_ || gm->gameEnded) return;
+    bossLootOpened_ = true;
+    gm->TriggerBossLoot();
+  } else {
+    gm->EndGame(true);
+  }
+}
+
+StickmanEnemy* EnemyController::SpawnEnemy(const TemplateRef& enemy, const glm::vec3& position) {
+  Engine* e = engine();
+  Node* n = e && !enemy.empty() ? e->Templates().Instantiate(enemy.name, position, glm::quat(1, 0, 0, 0)) : nullptr;
+  auto* made = n ? n->GetComponent<StickmanEnemy>() : nullptr;
+  if (!made) {
+    Log::Warning("(EnemyController) the enemy " + enemy.name + " could not be made");
+    if (n) Destroy(n);
+    return nullptr;
+  }
+  n->Rotate({0.0f, 180.0f, 0.0f}, true);
+  CharacterManager* cm = CharacterManager::get();
+  if (cm && cm->currentGroundDefender) made->target = cm->currentGroundDefender->node();
+  RegisterEnemy(made);
+  return made;
+}
+
+void EnemyController::StartEnemyWaves() { StartWaveSequence(0.0f); }
+
+void EnemyController::StartWaveSequence(float delay) { StartSequence(WaveSequence(delay)); }
+
+Task EnemyController::WaveSequence(float delay) {
+  co_await Wait(delay);
+  if (firstWave) lastWaveIndex = 0;
+}
 
 void EnemyController::KillAllEnemies() {
   Log::Info("EnemyController.KillAllEnemies()");

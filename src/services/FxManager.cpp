@@ -17,6 +17,7 @@ void FxManager::Fields(FieldVisitor& v) {
   v.Field("stoneBreaking", stoneBreaking);
   v.Field("energyNova", energyNova);
   v.Field("reviveBeam", reviveBeam);
+  v.Field("spawnParticles", spawnParticles);
 }
 
 void FxManager::MakeFinalConfettiExplosion() { Log::Info("FxManager.MakeFinalConfettiExplosion()"); }
@@ -35,5 +36,11 @@ void FxManager::MakeStoneBreaking(const glm::vec3& position) {
 void FxManager::MakeEnergyNova(const glm::vec3& position) { Spawn(energyNova, position); }
 
 void FxManager::MakeReviveBeam(const glm::vec3& position) { Spawn(reviveBeam, position); }
+
+}  // namespace ib
+
+namespace ib {
+
+void FxManager::MakeSpawnEffect(const glm::vec3& position) { Spawn(spawnParticles, position); }
 
 }  // namespace ib

@@ -16,6 +16,7 @@ class FxManager : public Component {
   TemplateRef stoneBreaking;
   TemplateRef energyNova;
   TemplateRef reviveBeam;
+  TemplateRef spawnParticles;
 
   void Fields(FieldVisitor& v) override;
 
@@ -29,6 +30,8 @@ class FxManager : public Component {
   void MakeEnergyNova(const glm::vec3& position);
   // The beam where the save-me video brings the hero back.
   void MakeReviveBeam(const glm::vec3& position);
+  // The puff where an enemy of a wave appears.
+  void MakeSpawnEffect(const glm::vec3& position);
 
  private:
   void Spawn(const TemplateRef& effect, const glm::vec3& position);

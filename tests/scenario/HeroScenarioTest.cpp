@@ -2,7 +2,8 @@
 // 2, it lands by the spawn zone, shoots the bullseye there, and an upward joystick drag walks
 // it into the level; the same with a ready-made weapon; taps on a target shoot it instead of
 // moving the joystick; death without a rewarded video loses the level; the kept hero waits
-// out of sight and comes back at the next level's spawn zone.
+// out of sight and comes back at the next level's spawn zone; a wave let loose by its trigger
+// charges the hero, strikes it and falls to its shots.
 
 #include <gtest/gtest.h>
 
@@ -345,6 +346,52 @@ TEST_F(HeroScenario, ARevivedHeroStandsAgainAndIsSparedForASecond) {
   EXPECT_FALSE(hero->isDead);
   hero->GetDamage(3.0f, nullptr);
   EXPECT_FLOAT_EQ(hero->health, hero->maxHealth - 3.0f);
+}
+
+TEST_F(HeroScenario, AWaveChargesTheHeroThatWalksIntoItsTriggerAndFallsToItsShots) {
+  ASSERT_TRUE(StartGame(2, DrawMode::FREE));
+  DrawAndSend([&] { DrawnWeapon(); });
+  StickmanDefender* hero = characters()->currentGroundDefender.get();
+  ASSERT_NE(hero, nullptr);
+  // Tough enough to stand the whole fight: this is about the enemies, not the hero's death.
+  hero->health = hero->maxHealth = 1000.0f;
+  auto activeEnemies = [&] {
+    int n = 0;
+    const nlohmann::json dump = Dump();
+    for (const auto& e : dump["enemies"]) n += e["active"].get<bool>() ? 1 : 0;
+    return n;
+  };
+  nlohmann::json waiting = Dump();
+  ASSERT_GE(waiting["enemies"].size(), 3u) << "the level's waves wait, hidden, in the registry";
+  EXPECT_EQ(activeEnemies(), 0);
+  EXPECT_EQ(waiting["enemies"][0]["kind"], "StickmanEnemy");
+  EXPECT_EQ(waiting["kills"], 0);
+  const std::size_t wave = waiting["enemies"].size();
+
+  // Up the screen into the level until the wave comes out, then the finger lets go.
+  input()->TouchDown(ScreenFraction(0.5f, 0.78f));
+  RunFrames(1);
+  for (int k = 1; k <= 8; ++k) {
+    input()->TouchMove(ScreenFraction(0.5f, 0.78f - 0.015f * static_cast<float>(k)));
+    RunFrames(1);
+  }
+  for (int f = 0; f < 600 && activeEnemies() == 0; ++f) RunFrames(1);
+  input()->TouchUp(ScreenFraction(0.5f, 0.66f));
+  RunFrames(2);
+  ASSERT_GT(activeEnemies(), 0) << "walking into the trigger lets the wave loose";
+
+  // They charge and strike; the hero stands and shoots them down one by one.
+  // The hero heals itself in quiet moments, so the lowest health tells of the hits.
+  float lowest = hero->health;
+  for (int f = 0; f < 60 * 40 && Dump()["kills"].get<int>() < static_cast<int>(wave); ++f) {
+    RunFrames(1);
+    lowest = std::min(lowest, hero->health);
+  }
+  nlohmann::json after = Dump();
+  EXPECT_LT(lowest, 1000.0f) << "the enemies reached the hero and hit it";
+  EXPECT_EQ(after["kills"].get<int>(), static_cast<int>(wave)) << "every enemy of the waves fell";
+  EXPECT_TRUE(after["enemies"].empty());
+  EXPECT_GT(hero->shotsFired, 3 * static_cast<int>(wave) - 1) << "three hits fell each of them";
 }
 
 }  // namespace
