@@ -113,6 +113,13 @@ TEST_F(LevelCheckerTest, APlayableLayoutPassesAndIsSummarised) {
                                     HasSubstr("Level_Test/Finish 22.0 m")));
 }
 
+TEST_F(LevelCheckerTest, ATriggerUnderItsSpawnPointNeedsNoSpawnerNamed) {
+  json layout = PlayableLayout();
+  At(layout, {"Waves", "Wave0", "Trigger"})["components"][1].erase("spawner");
+  WriteLayout(layout);
+  EXPECT_THAT(Check().faults, IsEmpty());
+}
+
 TEST_F(LevelCheckerTest, EachBrokenLayoutIsNamedByFileAndNode) {
   struct Case {
     const char* what;
@@ -135,6 +142,13 @@ TEST_F(LevelCheckerTest, EachBrokenLayoutIsNamedByFileAndNode) {
       {"a trigger whose spawner is missing",
        [](json& l) { At(l, {"Waves", "Wave0", "Trigger"})["components"][1]["spawner"] = "Waves/Nowhere"; },
        ": Level_Test/Waves/Wave0/Trigger: EnemySpawnTrigger.spawner: no node at Waves/Nowhere"},
+      {"a trigger with no spawner under no spawn point",
+       [](json& l) {
+         json loose = At(l, {"Waves", "Wave0", "Trigger"});
+         loose["components"][1].erase("spawner");
+         l["children"].push_back(loose);
+       },
+       ": Level_Test/Trigger: the EnemySpawnTrigger has no spawner and hangs under no spawn point"},
       {"a wave with no trigger", [](json& l) { At(l, {"Waves", "Wave0"})["children"] = json::array(); },
        ": Level_Test/Waves/Wave0: the wave has no trigger"},
       {"a trigger with no volume",

@@ -53,6 +53,17 @@ std::string Count(std::size_t n, const char* one, const char* many) {
 
 bool IsA(const Component& c, const char* typeName) { return std::string(c.TypeName()) == typeName; }
 
+// The nearest node at or above n that carries a component of the given class (a trigger with no
+// spawner set lets loose the spawn point it hangs under).
+Node* AncestorWith(Node* n, const char* typeName) {
+  for (; n; n = n->Parent()) {
+    for (auto& c : n->Components()) {
+      if (!c->IsDestroyed() && IsA(*c, typeName)) return n;
+    }
+  }
+  return nullptr;
+}
+
 // Every component under the node, inactive ones included, in hierarchy order.
 void CollectComponents(Node& n, std::vector<Component*>& out) {
   for (auto& c : n.Components()) {
@@ -310,8 +321,9 @@ class Checker {
         finish ? ++finishLines : ++triggers;
         if (IsA(*c, kSpawnTrigger)) {
           Node* wave = p.ReferencedNode(kSpawnerField);
+          if (!wave) wave = AncestorWith(n, kSpawnPoint);
           if (!wave) {
-            fault(n, std::string("the ") + kSpawnTrigger + " has no spawner: it starts no wave");
+            fault(n, std::string("the ") + kSpawnTrigger + " has no spawner and hangs under no spawn point: it starts no wave");
           } else {
             wavesWithTrigger.insert(wave);
           }
