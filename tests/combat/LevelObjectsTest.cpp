@@ -14,6 +14,7 @@
 #include "combat/BridgeController.h"
 #include "combat/CoinScatter.h"
 #include "combat/CrateController.h"
+#include "combat/EnemyController.h"
 #include "combat/EnemyRadarController.h"
 #include "combat/HeroShape.h"
 #include "combat/KillerTrigger.h"
@@ -30,7 +31,9 @@
 #include "platform/core/TemplateLibrary.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/ui/RectTransform.h"
 
 namespace ib::test {
 namespace {
@@ -385,6 +388,51 @@ TEST(EnemyRadar, MarkersStayOffTheEdgesAndPointFromTheCentreAtTheEnemy) {
     EXPECT_NEAR(at.y, c.position.y, 1e-3f);
     EXPECT_NEAR(EnemyRadarController::MarkerAngle(at, screen), c.angle, 1e-3f);
   }
+}
+
+TEST_F(LevelObjectsTest, WithMoreThanFiveEnemiesOutOfSightOnlyTheFiveNearestGetArrows) {
+  Node* eye = engine->CreateNode("Main Camera");
+  eye->SetTag("MainCamera");
+  eye->SetPosition({0, 2, -6});
+  eye->AddComponent<Camera>();
+  auto marker = std::make_unique<Node>("TestMarker");
+  marker->AddComponent<RectTransform>();
+  engine->Templates().Add("TestMarker", std::move(marker));
+  auto* registry = engine->CreateNode("Enemies")->AddComponent<EnemyController>();
+  StickmanDefender* hero = MakeHero({0, 0, 0});
+  // One enemy in sight, seven far off to the right at growing distances.
+  std::vector<Stickman*> unseen;
+  for (int i = 0; i < 8; ++i) {
+    Node* n = engine->CreateNode("Enemy" + std::to_string(i));
+    n->SetPosition(i == 0 ? glm::vec3(0, 0, 4) : glm::vec3(20.0f + 5.0f * static_cast<float>(i), 0, 4));
+    auto* enemy = n->AddComponent<Stickman>();
+    registry->RegisterEnemy(enemy);
+    if (i > 0) unseen.push_back(enemy);
+  }
+  // Laid out as the scene does it, so the marker template is known when the radar wakes.
+  auto layout = std::make_unique<Node>("Radar");
+  layout->AddComponent<EnemyRadarController>()->enemyMarkerTemplate = {"TestMarker"};
+  engine->Templates().Add("TestRadar", std::move(layout));
+  auto* radar = engine->Templates().Instantiate("TestRadar")->GetComponent<EnemyRadarController>();
+  ASSERT_EQ(radar->markerPool.size(), 5u);
+  radar->defender = hero;
+  RunFrames(1);
+  int shown = 0;
+  for (const Ref<RectTransform>& m : radar->markerPool) shown += m->node()->activeSelf();
+  EXPECT_EQ(shown, 5);
+  Camera* cam = Camera::Main();
+  const glm::vec2 screen(static_cast<float>(cam->pixelWidth()), static_cast<float>(cam->pixelHeight()));
+  for (std::size_t j = 0; j < 5; ++j) {
+    const glm::vec2 expected = EnemyRadarController::MarkerPosition(
+        cam->WorldToViewportPoint(unseen[j]->node()->Position()), screen);
+    EXPECT_NEAR(glm::distance(radar->markerPool[j]->anchoredPosition(), expected), 0.0f, 1e-2f) << "nearest first: " << j;
+  }
+
+  for (Stickman* e : unseen) e->isDead = true;
+  RunFrames(1);
+  shown = 0;
+  for (const Ref<RectTransform>& m : radar->markerPool) shown += m->node()->activeSelf();
+  EXPECT_EQ(shown, 0) << "the one left is in sight";
 }
 
 }  // namespace
