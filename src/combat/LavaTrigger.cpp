@@ -29,9 +29,10 @@ void LavaTrigger::Awake() {
 }
 
 void LavaTrigger::OnTriggerStay(Collider* other) {
-  if (!other) return;
-  currentDefender = other->node()->GetComponentInParent<StickmanDefender>();
-  if (!currentDefender) return;
+  StickmanDefender* hero = other ? other->node()->GetComponentInParent<StickmanDefender>() : nullptr;
+  // A shot flying over the lava is no reason to put the burning hero's flames out.
+  if (!hero) return;
+  currentDefender = hero;
   const long long step = engine()->fixedStepCount();
   if (step == lastBurnStep_) return;
   lastBurnStep_ = step;

@@ -112,6 +112,9 @@ TEST_F(LevelObjectsTest, StandingInLavaForASecondCostsTwoHealthAndLeavingStopsTh
   Node* pool = Zone("Lava", {0, 0, 0}, {3, 2, 3});
   auto* lava = pool->AddComponent<LavaTrigger>();
   StickmanDefender* hero = MakeHero({0, 0, 0});  // both of its shapes are in the lava
+  // A shot hanging over the lava the whole time: it neither burns nor puts the hero's flames out.
+  Node* shot = Shot(true)->node();
+  shot->AddComponent<Rigidbody>()->SetIsKinematic(true);
   RunSeconds(1.0f);
   // The first step only enters; every later step of the second burns 0.04.
   EXPECT_NEAR(Lost(hero), 2.0f, 0.05f);
