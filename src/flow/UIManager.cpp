@@ -195,6 +195,10 @@ void UIManager::HideDamagePanel() {
 
 void UIManager::ShowSaveMePopup() { Log::Info("UIManager.ShowSaveMePopup()"); }
 
+void UIManager::ActivateFingerTutorial() {
+  if (!deactivateFingerTutorial && fingerAnimation) fingerAnimation->SetActive(true);
+}
+
 void UIManager::KillFingerAnimation() {
   deactivateFingerTutorial = true;
   if (fingerAnimation) fingerAnimation->SetActive(false);

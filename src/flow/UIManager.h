@@ -106,6 +106,8 @@ class UIManager : public Component {
   void HideDamagePanel();
   // Offers to save the dead hero with a rewarded video.
   void ShowSaveMePopup();
+  // Shows the movement hint, unless it went for the rest of the level.
+  void ActivateFingerTutorial();
   // The movement hint goes for the rest of the level.
   void KillFingerAnimation();
   // Shows the result card for the outcome (half a second after the level ended).
