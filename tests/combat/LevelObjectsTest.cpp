@@ -1,7 +1,8 @@
 // The pieces of a level on a bare engine with physics: what counts as the hero's own body,
 // lava and spikes hurting a hero that stands in them, crates counting thrown hits and
 // scattering coins, mystery boxes, money blocks, the moving bridge carrying the hero, the
-// generic trigger, and where the off-screen enemy arrows go.
+// generic trigger, where the off-screen enemy arrows go, and the layout helpers (level-kind
+// walls, scenery materials, the wiggling pointer).
 
 #include <algorithm>
 #include <cmath>
@@ -16,10 +17,13 @@
 #include "combat/CrateController.h"
 #include "combat/EnemyController.h"
 #include "combat/EnemyRadarController.h"
+#include "combat/GlobalCollidersManager.h"
 #include "combat/HeroShape.h"
 #include "combat/KillerTrigger.h"
 #include "combat/LavaTrigger.h"
+#include "combat/MaterialPlaceholder.h"
 #include "combat/MoneyBlock.h"
+#include "combat/QuarnPointer.h"
 #include "combat/QuarnTrigger.h"
 #include "combat/RandomBoxController.h"
 #include "combat/Stickman.h"
@@ -436,6 +440,45 @@ TEST_F(LevelObjectsTest, WithMoreThanFiveEnemiesOutOfSightOnlyTheFiveNearestGetA
   shown = 0;
   for (const Ref<RectTransform>& m : radar->markerPool) shown += m->node()->activeSelf();
   EXPECT_EQ(shown, 0) << "the one left is in sight";
+}
+
+TEST_F(LevelObjectsTest, LayoutHelpersDressTheLevelOutsideAGameScene) {
+  // Without a level controller the level counts as a normal one in the first slot.
+  auto layout = std::make_unique<Node>("Walls");
+  Node* normal = layout->AddChild("Normal");
+  Node* bonus = layout->AddChild("Bonus");
+  Node* boss = layout->AddChild("Boss");
+  for (Node* n : {normal, bonus, boss}) n->SetActive(false);
+  auto* walls = layout->AddComponent<GlobalCollidersManager>();
+  walls->normalLevelColliders = {Ref<Node>(normal)};
+  walls->bonusLevelColliders = {Ref<Node>(bonus)};
+  walls->bossLevelColliders = {Ref<Node>(boss)};
+  Node* rock = layout->AddChild("Rock");
+  rock->AddComponent<MeshRenderer>();
+  auto* dress = rock->AddComponent<MaterialPlaceholder>();
+  dress->environments = {EnvironmentMaterials{{"Unlit"}}, EnvironmentMaterials{{"Fighter"}}};
+  engine->Templates().Add("TestWalls", std::move(layout));
+  Node* placed = engine->Templates().Instantiate("TestWalls");
+  RunFrames(1);
+  EXPECT_TRUE(placed->Find("Normal")->activeSelf());
+  EXPECT_FALSE(placed->Find("Bonus")->activeSelf());
+  EXPECT_FALSE(placed->Find("Boss")->activeSelf());
+  EXPECT_EQ(placed->Find("Rock")->GetComponent<MeshRenderer>()->materialName, "Unlit") << "the first slot's environment";
+}
+
+TEST_F(LevelObjectsTest, ThePointerStartsTiltedAndWigglesAboutItsPivotAtItsDistance) {
+  Node* pivot = engine->CreateNode("Pivot");
+  pivot->SetPosition({1, 2, 0});
+  Node* hand = engine->CreateNode("Hand");
+  hand->SetPosition({1, 3, 0});
+  auto* pointer = hand->AddComponent<QuarnPointer>();
+  EXPECT_NEAR(glm::degrees(glm::eulerAngles(hand->Rotation()).z), -30.0f, 1e-3f);
+  pointer->pivot = pivot;
+  const glm::vec3 start = hand->Position();
+  RunSeconds(0.05f);
+  EXPECT_GT(glm::distance(hand->Position(), start), 1e-4f) << "it moves";
+  EXPECT_NEAR(glm::distance(hand->Position(), pivot->Position()), 1.0f, 1e-4f) << "on its circle about the pivot";
+  EXPECT_NEAR(hand->Position().z, 0.0f, 1e-5f) << "turning about the forward axis only";
 }
 
 }  // namespace
