@@ -1,12 +1,17 @@
 #include "combat/TargetController.h"
 
 #include "combat/BlinkTween.h"
+#include "combat/CharacterManager.h"
+#include "combat/StickmanDefender.h"
+#include "flow/GameManager.h"
+#include "flow/UIManager.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Layers.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/Camera.h"
 #include "platform/render/Material.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/Renderer.h"
@@ -38,6 +43,19 @@ void TargetController::Fields(FieldVisitor& v) {
   v.Field("hittable", hittable);
   v.Field("targetColor", targetColor);
   v.Field("blinkTime", blinkTime);
+}
+
+void TargetController::Update() {
+  if (!showsTutorial) return;
+  CharacterManager* characters = CharacterManager::get();
+  StickmanDefender* hero = characters ? characters->currentGroundDefender.get() : nullptr;
+  GameManager* gm = GameManager::get();
+  Camera* cam = Camera::Main();
+  if (!hero || !gm || !cam || !gm->uIManager || !gm->IsFirstLoop()) return;
+  if (glm::distance(hero->node()->Position(), node()->Position()) > minDistanceToShowTutorial) return;
+  const glm::vec3 v = cam->WorldToViewportPoint(node()->Position());
+  if (v.z <= 0.0f || v.x <= 0.0f || v.x >= 1.0f || v.y <= 0.0f || v.y >= 1.0f) return;
+  gm->uIManager->ActivateFingerTutorial();
 }
 
 void TargetController::OnCollisionEnter(const Collision& c) { OnShotTouch(ShotNode(c.collider)); }

@@ -23,6 +23,9 @@ class TargetController : public PlayerTarget {
   float blinkTime = 0.08f;
 
   void Fields(FieldVisitor& v) override;
+  // In the first pass through the levels, a target in sight near the hero brings up the
+  // finger hint.
+  void Update() override;
   void OnCollisionEnter(const Collision& c) override;
   // A piercing shot passes as a trigger; it hits all the same.
   void OnTriggerEnter(Collider* other) override;

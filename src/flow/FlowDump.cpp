@@ -1,5 +1,5 @@
 // What the level flow adds to the --dump snapshot: the scene, the level's state and indices,
-// the drawing phase and mode, the coins and keys. The stored preferences themselves ("prefs")
+// the drawing phase and mode, how the level ended, the coins and keys. The stored preferences themselves ("prefs")
 // are written by the persistence module.
 
 #include <nlohmann/json.hpp>
@@ -36,6 +36,12 @@ void WriteFlow(Engine& running, nlohmann::json& out) {
     out["level"] = {{"shown", open ? PlayerPrefs::GetInt(LevelKeys::kShownLevel, 1) : 1},
                     {"slot", open ? PlayerPrefs::GetInt(LevelKeys::kLayoutSlot, 0) : 0},
                     {"real", open ? PlayerPrefs::GetInt(LevelKeys::kRunningCount, 0) : 0}};
+  }
+  // Null while the level is still being played (or outside the game scene).
+  if (gm && gm->gameEnded) {
+    out["levelResult"] = gm->levelWon ? "won" : "lost";
+  } else {
+    out["levelResult"] = nullptr;
   }
   out["coins"] = open ? PlayerPrefs::GetInt("Coins", 0) : 0;
   out["keys"] = open ? PlayerPrefs::GetInt("CurrentKeys", 0) : 0;

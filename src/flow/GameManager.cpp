@@ -83,6 +83,7 @@ void GameManager::Fields(FieldVisitor& v) {
   v.Field("rateGame", rateGame);
   v.Field("feedbackManager", feedbackManager);
   v.Field("levelParent", levelParent);
+  v.Field("groundBoxTemplate", groundBoxTemplate);
   v.Field("levels", levels);
   v.Field("levelList", levelList);
   v.Field("acceleratedTimeScale", acceleratedTimeScale);
@@ -211,6 +212,7 @@ void GameManager::EndGame(bool win) {
   // calls back in here, and that call must find the level already ended.
   if (gameEnded) return;
   gameEnded = true;
+  levelWon = win;
   SetState(GameState::Results);
 
   if (win) {
@@ -343,7 +345,10 @@ void GameManager::RestartGame() {
 }
 
 float GameManager::CurrentXLimit() const {
-  const int multiplier = currentLevel ? currentLevel->levelRewardMultiplier : 0;
+  return XLimitOf(currentLevel ? currentLevel->levelRewardMultiplier : 0);
+}
+
+float GameManager::XLimitOf(int multiplier) {
   if (multiplier == 5) return 1.14f;
   if (multiplier == 4) return 1.71f;
   return 2.68f;

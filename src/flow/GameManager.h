@@ -63,6 +63,8 @@ class GameManager : public Component {
   Ref<PowerupsManager> powerupsManager;
   Ref<RateGame> rateGame;
   Ref<FeedbackManager> feedbackManager;
+  // The ground box every GroundBoxPlaceholder of a layout takes.
+  TemplateRef groundBoxTemplate;
   // Where the layout clone goes (the scene root when empty).
   Ref<Node> levelParent;
 
@@ -81,6 +83,8 @@ class GameManager : public Component {
   int currentLevelPrefabIndex = 0; // the layout slot
   int levelLoop = 0;               // complete passes through the list behind
   bool gameEnded = false;
+  // The outcome EndGame was called with (meaningful once gameEnded is set).
+  bool levelWon = false;
   // The whole time spent in this level scene.
   std::optional<Stopwatch> levelChrono;
   float originalTimeScale = 1.0f;
@@ -118,6 +122,8 @@ class GameManager : public Component {
   bool IsFirstLoop() const { return levelLoop == 0; }
   // How far crates may scatter their coins sideways on this layout.
   float CurrentXLimit() const;
+  // That limit for a layout of this reward multiplier.
+  static float XLimitOf(int rewardMultiplier);
   // The level's analytics name (Level_007_r6).
   std::string LevelEventName() const;
   // The number of layouts in the list.

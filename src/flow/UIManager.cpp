@@ -6,6 +6,7 @@
 #include "creation/DrawManager.h"
 #include "flow/GameManager.h"
 #include "flow/LevelView.h"
+#include "flow/ResultCard.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Log.h"
 #include "platform/tween/NodeTweens.h"
@@ -58,6 +59,7 @@ void UIManager::Fields(FieldVisitor& v) {
   v.Field("uiHealthBar", uiHealthBar);
   v.Field("damagePanel", damagePanel);
   v.Field("fingerAnimation", fingerAnimation);
+  v.Field("resultCard", resultCard);
 }
 
 namespace {
@@ -193,6 +195,10 @@ void UIManager::HideDamagePanel() {
 
 void UIManager::ShowSaveMePopup() { Log::Info("UIManager.ShowSaveMePopup()"); }
 
+void UIManager::ActivateFingerTutorial() {
+  if (!deactivateFingerTutorial && fingerAnimation) fingerAnimation->SetActive(true);
+}
+
 void UIManager::KillFingerAnimation() {
   deactivateFingerTutorial = true;
   if (fingerAnimation) fingerAnimation->SetActive(false);
@@ -236,6 +242,11 @@ void UIManager::HideBossLevel() {
 
 void UIManager::ShowResultsPanel(bool win) {
   Log::Info(std::string("UIManager.ShowResultsPanel(") + (win ? "win" : "loss") + ")");
+  if (resultCard) {
+    resultCard->Show(win);
+  } else {
+    Log::Warning("(UIManager) no result card in the scene: the level cannot go on");
+  }
 }
 
 }  // namespace ib

@@ -1,8 +1,8 @@
 #pragma once
 // The screen flow around a level: the level start (level number, tap to start), the draw
 // zone (shown, moved away so the player can look at the level, brought back), the ink gauge,
-// and the hooks the drawing phases and the hero's sending call. The results screens are
-// written to the log for now.
+// and the hooks the drawing phases and the hero's sending call. When the level ends, a plain
+// result card (ResultCard) offers the next level or a retry.
 //
 // The draw zone opens by sliding up from drawZoneOpenFrom to drawZoneOpenTo (anchored
 // positions) with a slight overshoot; when it has opened, onDrawZoneOpened runs (the first
@@ -22,6 +22,7 @@ class CanvasGroup;
 class HealthBarControllerUI;
 class Image;
 class RectTransform;
+class ResultCard;
 class Text;
 
 class UIManager : public Component {
@@ -58,6 +59,8 @@ class UIManager : public Component {
   // The red edge: a group of edge strips, faded as one.
   Ref<CanvasGroup> damagePanel;
   Ref<Node> fingerAnimation;
+  // The card shown when the level ends.
+  Ref<ResultCard> resultCard;
 
   // State.
   bool tapOutToogle = false;
@@ -103,9 +106,11 @@ class UIManager : public Component {
   void HideDamagePanel();
   // Offers to save the dead hero with a rewarded video.
   void ShowSaveMePopup();
+  // Shows the movement hint, unless it went for the rest of the level.
+  void ActivateFingerTutorial();
   // The movement hint goes for the rest of the level.
   void KillFingerAnimation();
-  // Shows the win or lose screens (half a second after the level ended).
+  // Shows the result card for the outcome (half a second after the level ended).
   void ShowResultsPanel(bool win);
 
  private:
