@@ -236,8 +236,14 @@ void AutoPlayer::DrawHero() {
     nextStroke_ = 0;
   }
   if (nextStroke_ < hero_.strokes.size()) {
-    if (nextStroke_ < hero_.colors.size() && Tap(hero_.colors[nextStroke_])) return;
+    // The swatch first, when the set names one and it is not the brush already.
+    if (!colorPicked_ && nextStroke_ < hero_.colors.size() &&
+        (nextStroke_ == 0 || hero_.colors[nextStroke_] != hero_.colors[nextStroke_ - 1])) {
+      colorPicked_ = true;
+      if (Tap(hero_.colors[nextStroke_])) return;
+    }
     input_->StrokeWidget("DrawPanel", hero_.strokes[nextStroke_], kStrokeFrames);
+    colorPicked_ = false;
     ++nextStroke_;
     Pause(0.15);
     return;

@@ -85,6 +85,7 @@ class AutoPlayer : public EngineSystem {
   int lastShown_ = 0;
   bot::StrokeSet hero_;
   std::size_t nextStroke_ = 0;
+  bool colorPicked_ = false;  // the swatch of the next stroke was tapped
   int drawTries_ = 0;
   int weaponTries_ = 0;
   double stepSince_ = 0.0;   // real clock, when the current step began
