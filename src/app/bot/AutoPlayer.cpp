@@ -54,6 +54,7 @@ constexpr float kEdgeMargin = 1.5f;
 // take to show a button.
 constexpr double kDrawLimit = 60.0;
 constexpr double kCardLimit = 8.0;
+constexpr int kMostCardTaps = 12;
 constexpr const char* kWeaponStrokeWidget = "WeaponDrawPanel";
 const std::vector<glm::vec2> kDefaultWeapon = {{0.42f, 0.25f}, {0.5f, 0.5f}, {0.58f, 0.75f}};
 
@@ -110,6 +111,7 @@ void AutoPlayer::StartLevel() {
   tracked_.clear();
   playButtons_.clear();
   ended_.reset();
+  cardTaps_ = 0;
   waveZones_.clear();
   finishLines_.clear();
   hazards_.clear();
@@ -431,7 +433,14 @@ void AutoPlayer::PassCard() {
     if (!playButtons_.count(b)) fresh.push_back(b);
   }
   if (const auto button = bot::PickCardButton(fresh); button && Tap(*button)) {
+    // A card may lead to another screen before the next level: each one gets its own wait,
+    // but a button that never leads anywhere does not hold the bot for ever.
+    if (++cardTaps_ > kMostCardTaps) {
+      Stop("the level's end does not go on, whatever is tapped");
+      return;
+    }
     step_ = Step::Leaving;
+    stepSince_ = Now();
     Pause(1.0);
     return;
   }

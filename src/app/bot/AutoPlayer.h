@@ -94,6 +94,7 @@ class AutoPlayer : public EngineSystem {
   std::vector<Ref<Stickman>> tracked_;
   std::set<std::string> playButtons_;
   std::optional<bot::LevelReport> ended_;
+  int cardTaps_ = 0;
 
   // Steering.
   bool holding_ = false;
