@@ -21,6 +21,7 @@
 #include "platform/core/SceneManager.h"
 #include "platform/core/Screen.h"
 #include "platform/input/InputSystem.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiTree.h"
 
@@ -50,6 +51,7 @@ constexpr double kProgressWindow = 2.0;
 constexpr double kSidestep = 1.0;
 // How far short of the ground's far edge the hero stops when the level shows no finish.
 constexpr float kEdgeMargin = 1.5f;
+constexpr float kBelowFeet = 1.0f;
 // Real seconds the drawing steps may take before the level is given up, and the card may
 // take to show a button.
 constexpr double kDrawLimit = 60.0;
@@ -67,6 +69,19 @@ bool Flag(Component* c, const char* field) {
   const json j = w.Result();
   const auto it = j.is_object() ? j.find(field) : j.end();
   return it != j.end() && it->is_boolean() && it->get<bool>();
+}
+
+// Where a node's box lies in the world: its collider's box when it has one, else its own scale.
+struct Extent {
+  glm::vec3 centre;
+  glm::vec3 half;
+};
+Extent ExtentOf(Node* n) {
+  const glm::vec3 scale = glm::abs(n->LossyScale());
+  if (auto* box = n->GetComponent<BoxCollider>()) {
+    return {n->TransformPoint(box->center()), 0.5f * glm::abs(box->size()) * scale};
+  }
+  return {n->Position(), 0.5f * scale};
 }
 
 }  // namespace
@@ -149,17 +164,7 @@ void AutoPlayer::Think() {
   if (step_ == Step::WaitScene || !gm || !dm) return;
 
   if (gm->currentState == GameState::Results && step_ != Step::Card && step_ != Step::Leaving) {
-    Lift();
-    bot::LevelReport r;
-    r.shown = gm->currentFakeLevelIndex;
-    const int slot = gm->currentLevelPrefabIndex;
-    r.layout = slot >= 0 && slot < gm->LayoutCount() ? gm->levels[static_cast<std::size_t>(slot)].name : "?";
-    r.won = !DrawManager::lostLastGame;
-    r.seconds = step_ == Step::Play ? GameNow() - playStart_ : 0.0;
-    r.kills = kills_;
-    ended_ = r;
-    step_ = Step::Card;
-    stepSince_ = Now();
+    EndLevel(!DrawManager::lostLastGame);
     Pause(0.6);
     return;
   }
@@ -195,16 +200,7 @@ void AutoPlayer::Think() {
       break;
     case Step::Play:
       if (GameNow() - playStart_ > kPlayLimit) {
-        Lift();
-        bot::LevelReport r;
-        r.shown = gm->currentFakeLevelIndex;
-        const int slot = gm->currentLevelPrefabIndex;
-        r.layout = slot >= 0 && slot < gm->LayoutCount() ? gm->levels[static_cast<std::size_t>(slot)].name : "?";
-        r.seconds = GameNow() - playStart_;
-        r.kills = kills_;
-        ended_ = r;
-        step_ = Step::Card;
-        stepSince_ = Now();
+        EndLevel(false);  // given up
         return;
       }
       Steer();
@@ -216,6 +212,22 @@ void AutoPlayer::Think() {
     default:
       break;
   }
+}
+
+void AutoPlayer::EndLevel(bool won) {
+  Lift();
+  const GameManager* gm = GameManager::get();
+  bot::LevelReport r;
+  r.shown = gm ? gm->currentFakeLevelIndex : 0;
+  const int slot = gm ? gm->currentLevelPrefabIndex : -1;
+  r.layout = gm && slot >= 0 && slot < gm->LayoutCount() ? gm->levels[static_cast<std::size_t>(slot)].name : "?";
+  r.won = won;
+  // A level that ended before the hero was sent took no time in play.
+  r.seconds = step_ == Step::Play ? GameNow() - playStart_ : 0.0;
+  r.kills = kills_;
+  ended_ = r;
+  step_ = Step::Card;
+  stepSince_ = Now();
 }
 
 void AutoPlayer::DrawHero() {
@@ -301,7 +313,8 @@ void AutoPlayer::ScanLevel() {
     const std::string type = c->TypeName();
     const glm::vec3 at = c->node()->Position();
     if (type == "NavWalkable") {
-      const glm::vec3 edge = at + glm::vec3(0.0f, 0.0f, 0.5f * std::abs(c->node()->LocalScale().z) - kEdgeMargin);
+      const Extent e = ExtentOf(c->node());
+      const glm::vec3 edge = e.centre + glm::vec3(0.0f, 0.0f, e.half.z - kEdgeMargin);
       if (!ground || edge.z > farEnd_.z) farEnd_ = edge;
       ground = true;
     } else if (!ground && at.z > farEnd_.z) {
@@ -312,8 +325,8 @@ void AutoPlayer::ScanLevel() {
     } else if (type == "OnDefenderEnterTrigger") {
       if (Flag(c, "isFinishLine")) finishLines_.push_back(at);
     } else if (type == "LavaTrigger" || type == "KillerTrigger") {
-      const glm::vec3 s = glm::abs(c->node()->LocalScale());
-      hazards_.push_back({at, std::max(0.5f, 0.5f * std::max(s.x, s.z))});
+      const Extent e = ExtentOf(c->node());
+      hazards_.push_back({e.centre, std::max(0.5f, std::max(e.half.x, e.half.z)), e.centre.y + e.half.y});
     }
   }
 }
@@ -354,7 +367,13 @@ void AutoPlayer::Steer() {
   shootingSince_ = -1.0;
 
   const glm::vec3 goal = bot::NextGoal(at, waveZones_, finishLines_, farEnd_);
-  glm::vec2 walk = bot::WalkDirection(at, goal, hazards_);
+  // A zone whose top lies well below the hero's feet catches falls off the ground: nothing to
+  // walk around.
+  std::vector<bot::Hazard> onTheWay;
+  for (const bot::Hazard& h : hazards_) {
+    if (h.top > at.y - kBelowFeet) onTheWay.push_back(h);
+  }
+  glm::vec2 walk = bot::WalkDirection(at, goal, onTheWay);
   if (walk == glm::vec2(0.0f)) {
     // On the goal: stand and wait for the level to end.
     Lift();

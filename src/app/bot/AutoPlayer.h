@@ -57,6 +57,8 @@ class AutoPlayer : public EngineSystem {
   void DrawHero();
   void ArmHero();
   void Steer();
+  // The level is over (won or not): noted for its line, then on to its card.
+  void EndLevel(bool won);
   void PassCard();
   void Finish(const bot::LevelReport& level);
   void Stop(const std::string& why);

@@ -15,6 +15,7 @@ namespace ib::bot {
 struct Hazard {
   glm::vec3 centre{0.0f};
   float radius = 1.0f;
+  float top = 0.0f;  // the height of its upper side
 };
 
 // Where the hero heads: the nearest wave zone still ahead of it (along +z, the level's way),
