@@ -336,6 +336,10 @@ void AutoPlayer::Steer() {
   StickmanDefender* hero = cm ? cm->currentGroundDefender.get() : nullptr;
   if (!hero || hero->isDead) {
     Lift();
+    // A fallen hero may be offered a second chance before the level ends: answered like a card.
+    if (hero) {
+      if (const auto button = bot::PickCardButton(FreshButtons())) Tap(*button);
+    }
     return;
   }
   if (Now() >= nextScan_) ScanLevel();
@@ -442,16 +446,20 @@ std::vector<std::string> AutoPlayer::ShownButtons() const {
   return names;
 }
 
+std::vector<std::string> AutoPlayer::FreshButtons() const {
+  std::vector<std::string> fresh;
+  for (const std::string& b : ShownButtons()) {
+    if (!playButtons_.count(b)) fresh.push_back(b);
+  }
+  return fresh;
+}
+
 void AutoPlayer::PassCard() {
   if (step_ == Step::Card && ended_) {
     Finish(*ended_);
     if (step_ == Step::Done) return;
   }
-  std::vector<std::string> fresh;
-  for (const std::string& b : ShownButtons()) {
-    if (!playButtons_.count(b)) fresh.push_back(b);
-  }
-  if (const auto button = bot::PickCardButton(fresh); button && Tap(*button)) {
+  if (const auto button = bot::PickCardButton(FreshButtons()); button && Tap(*button)) {
     // A card may lead to another screen before the next level: each one gets its own wait,
     // but a button that never leads anywhere does not hold the bot for ever.
     if (++cardTaps_ > kMostCardTaps) {

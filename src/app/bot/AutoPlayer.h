@@ -71,7 +71,9 @@ class AutoPlayer : public EngineSystem {
   double Now() const;
   double GameNow() const;
   bool Tap(const std::string& widget);
+  // The names of the buttons a finger can use now, and of those that were not there in play.
   std::vector<std::string> ShownButtons() const;
+  std::vector<std::string> FreshButtons() const;
 
   int levels_;
   unsigned long long seed_;
