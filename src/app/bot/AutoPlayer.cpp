@@ -41,7 +41,7 @@ constexpr glm::vec2 kAnchor{0.5f, 0.78f};
 constexpr float kReach = 0.15f;
 // The hero shoots what is a little inside its range, so a step back does not end the volley.
 constexpr float kRangeShare = 0.9f;
-// A player does not stand forever before a foe the hero cannot hit: after this long standing,
+// A player does not stand forever before a target the hero cannot hit: after this long standing,
 // it walks on for a while.
 constexpr double kLongestStand = 5.0;
 constexpr double kWalkOn = 1.5;
@@ -345,22 +345,26 @@ void AutoPlayer::Steer() {
   if (Now() >= nextScan_) ScanLevel();
   const glm::vec3 at = hero->node()->Position();
 
-  std::vector<glm::vec3> foes;
+  std::vector<glm::vec3> enemies, targets;
   if (EnemyController* ec = EnemyController::get()) {
     for (const Ref<Stickman>& e : ec->LivingEnemies()) {
-      if (e && !e->isDead && e->node()->activeInHierarchy()) foes.push_back(e->node()->Position());
+      if (e && !e->isDead && e->node()->activeInHierarchy()) enemies.push_back(e->node()->Position());
     }
   }
   GameManager* gm = GameManager::get();
   if (gm && gm->currentLevel) {
     for (const Ref<PlayerTarget>& t : gm->currentLevel->playerTargets) {
-      if (t && t->node()->activeInHierarchy()) foes.push_back(t->node()->Position());
+      if (t && t->node()->activeInHierarchy()) targets.push_back(t->node()->Position());
     }
   }
   const double now = Now();
-  if (now >= walkOnUntil_ && bot::ShouldStopToShoot(at, foes, hero->attackRange * kRangeShare)) {
+  const float range = hero->attackRange * kRangeShare;
+  // An enemy in range is fought to the end; a target only for a while (one the hero cannot hit
+  // must not hold it for ever).
+  const bool enemyNear = bot::ShouldStopToShoot(at, enemies, range);
+  if (enemyNear || (now >= walkOnUntil_ && bot::ShouldStopToShoot(at, targets, range))) {
     if (shootingSince_ < 0.0) shootingSince_ = now;
-    if (now - shootingSince_ < kLongestStand) {
+    if (enemyNear || now - shootingSince_ < kLongestStand) {
       Lift();
       progressSince_ = now;
       progressMark_ = at;
