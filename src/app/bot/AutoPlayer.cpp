@@ -153,7 +153,8 @@ void AutoPlayer::OnEndOfFrame() {
     progressSince_ = Now();
     for (const std::string& b : ShownButtons()) playButtons_.insert(b);
   }
-  if (step_ == Step::Play) CountKills();
+  // The enemies a won level's end sweeps away are no kills of the hero's.
+  if (step_ == Step::Play && gm && gm->currentState == GameState::Playing) CountKills();
   if (Now() < resumeAt_ || input_->HasPendingInput()) return;
   Think();
 }
