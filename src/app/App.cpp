@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/StartUp.h"
+#include "app/bot/AutoPlayer.h"
 #include "app/sandbox/Sandbox.h"
 #include "platform/core/Application.h"
 #include "platform/core/ContentFailure.h"
@@ -143,6 +144,8 @@ int RunApp(const RunOptions& options) {
         engine.Frame(dt);
       }
       status = ContentFailure::Happened() ? 1 : FinishStatus();
+      // A bot that could not play its levels did not do what the run asked.
+      if (const AutoPlayer* bot = engine.GetSystem<AutoPlayer>(); bot && bot->stoppedEarly()) status = 1;
     }
     if (!options.dump.empty() && !WriteDumpFile(engine, options.dump, error)) {
       std::cerr << "inkbrawl: " << error << '\n';

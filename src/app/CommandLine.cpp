@@ -57,6 +57,8 @@ Draw a hero, send it into the level, beat the stickmen.
   --fixed-dt S             seconds per frame in headless runs, 0.0001 to 1 (default 1/60)
   --frames N               quit after N frames
   --script FILE            play an input script
+  --autoplay N             the bot plays N levels (1 to 2147483647) from the stored
+                           progress through the touch screen, one line per level
   --screenshot FILE[@N]    write a PNG at frame N (at exit without @N);
                            with --every N, every N frames (FILE gets the frame number)
   --every N                see --screenshot
@@ -145,6 +147,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       }
     } else if (a == "--frames") {
       whole(a, o.frames, 1ll, kFrameMax);
+    } else if (a == "--autoplay") {
+      whole(a, o.autoplay, 1, kIntMax);
     } else if (a == "--script") {
       value(a, o.script);
     } else if (a == "--screenshot") {
@@ -178,6 +182,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     }
   }
   if (cl.error.empty() && o.headless && o.noRender) cl.error = "--headless and --no-render exclude each other";
+  if (cl.error.empty() && o.autoplay > 0 && !o.script.empty()) cl.error = "--autoplay and --script exclude each other";
   if (cl.error.empty() && o.every > 0 && o.screenshots.empty()) cl.error = "--every goes with --screenshot";
   return cl;
 }

@@ -1,0 +1,541 @@
+#include "app/bot/AutoPlayer.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <iostream>
+
+#include <nlohmann/json.hpp>
+
+#include "combat/CharacterManager.h"
+#include "combat/EnemyController.h"
+#include "combat/PlayerTarget.h"
+#include "combat/StickmanDefender.h"
+#include "creation/DrawManager.h"
+#include "flow/GameManager.h"
+#include "flow/LevelView.h"
+#include "flow/UIManager.h"
+#include "platform/core/Application.h"
+#include "platform/core/JsonFields.h"
+#include "platform/core/Log.h"
+#include "platform/core/Plugins.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/Screen.h"
+#include "platform/input/InputSystem.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/UiTree.h"
+
+namespace ib {
+namespace {
+
+// The game scene, where levels are played.
+constexpr int kGameScene = 1;
+// A player's pause after a tap: longer than a double tap, so the next tap stands on its own.
+constexpr double kAfterTap = 0.35;
+constexpr int kStrokeFrames = 16;
+// How much a hand wobbles from one drawing of a hero to the next (fractions of the panel).
+constexpr float kWobble = 0.012f;
+// Where the joystick finger goes down (fractions of the screen: low in the middle, where the
+// joystick rests and no widget is), and how far it pushes (fraction of the screen height).
+constexpr glm::vec2 kAnchor{0.5f, 0.78f};
+constexpr float kReach = 0.15f;
+// The hero shoots what is a little inside its range, so a step back does not end the volley.
+constexpr float kRangeShare = 0.9f;
+// A player does not stand forever before a target the hero cannot hit: after this long standing,
+// it walks on for a while.
+constexpr double kLongestStand = 5.0;
+constexpr double kWalkOn = 1.5;
+// Walking that gains less than this in this long is stuck against something: step aside.
+constexpr float kProgress = 0.3f;
+constexpr double kProgressWindow = 2.0;
+constexpr double kSidestep = 1.0;
+// How far short of the ground's far edge the hero stops when the level shows no finish.
+constexpr float kEdgeMargin = 1.5f;
+constexpr float kBelowFeet = 1.0f;
+// Real seconds the drawing steps may take before the level is given up, and the card may
+// take to show a button.
+constexpr double kDrawLimit = 60.0;
+constexpr double kCardLimit = 8.0;
+constexpr int kMostCardTaps = 12;
+constexpr const char* kWeaponStrokeWidget = "WeaponDrawPanel";
+const std::vector<glm::vec2> kDefaultWeapon = {{0.42f, 0.25f}, {0.5f, 0.5f}, {0.58f, 0.75f}};
+
+bool Shown(const std::string& widget) { return UiTree::FindWidget(widget) != nullptr; }
+
+// A component's flag read by its field name, so the bot needs no header of the class.
+bool Flag(Component* c, const char* field) {
+  JsonFieldWriter w;
+  c->Fields(w);
+  const json j = w.Result();
+  const auto it = j.is_object() ? j.find(field) : j.end();
+  return it != j.end() && it->is_boolean() && it->get<bool>();
+}
+
+// Where a node's box lies in the world: its collider's box when it has one, else its own scale.
+struct Extent {
+  glm::vec3 centre;
+  glm::vec3 half;
+};
+Extent ExtentOf(Node* n) {
+  const glm::vec3 scale = glm::abs(n->LossyScale());
+  if (auto* box = n->GetComponent<BoxCollider>()) {
+    return {n->TransformPoint(box->center()), 0.5f * glm::abs(box->size()) * scale};
+  }
+  return {n->Position(), 0.5f * scale};
+}
+
+}  // namespace
+
+AutoPlayer::AutoPlayer(int levels, unsigned long long seed, std::vector<bot::StrokeSet> heroes)
+    : levels_(levels), seed_(seed), heroes_(std::move(heroes)) {}
+
+double AutoPlayer::Now() const { return engine()->clock().realtimeSinceStartup; }
+double AutoPlayer::GameNow() const { return engine()->clock().time; }
+void AutoPlayer::Pause(double seconds) { resumeAt_ = Now() + seconds; }
+
+bool AutoPlayer::Tap(const std::string& widget) {
+  if (!input_ || !Shown(widget)) return false;
+  if (!input_->TapWidget(widget)) return false;
+  Pause(kAfterTap);
+  return true;
+}
+
+void AutoPlayer::OnSceneLoaded(int index) {
+  Lift();
+  holding_ = false;
+  if (step_ == Step::Done) return;
+  if (static_cast<int>(played_.size()) >= levels_) {
+    Stop("");
+    return;
+  }
+  step_ = index == kGameScene ? Step::Start : Step::WaitScene;
+  stepSince_ = Now();
+  if (index == kGameScene) StartLevel();
+}
+
+void AutoPlayer::StartLevel() {
+  GameManager* gm = GameManager::get();
+  const int shown = gm ? gm->currentFakeLevelIndex : 0;
+  attempt_ = shown == lastShown_ ? attempt_ + 1 : 0;
+  lastShown_ = shown;
+  hero_ = {};
+  nextStroke_ = 0;
+  drawTries_ = 0;
+  weaponTries_ = 0;
+  kills_ = 0;
+  tracked_.clear();
+  playButtons_.clear();
+  ended_.reset();
+  cardTaps_ = 0;
+  waveZones_.clear();
+  finishLines_.clear();
+  hazards_.clear();
+  nextScan_ = 0.0;
+  shootingSince_ = -1.0;
+  walkOnUntil_ = sidestepUntil_ = 0.0;
+  Pause(0.5);
+}
+
+void AutoPlayer::OnEndOfFrame() {
+  if (!input_) input_ = engine()->GetSystem<InputSystem>();
+  if (!wallStart_) {
+    wallStart_ = std::chrono::steady_clock::now();
+    gameStart_ = GameNow();
+  }
+  if (step_ == Step::Done || !input_) return;
+  GameManager* gm = GameManager::get();
+  const bool sending = step_ == Step::Start || step_ == Step::Draw || step_ == Step::Rig || step_ == Step::Weapon ||
+                       step_ == Step::Send;
+  if (sending && gm && gm->currentState == GameState::Playing) {
+    step_ = Step::Play;
+    playStart_ = GameNow();
+    progressMark_ = glm::vec3(0.0f);
+    progressSince_ = Now();
+    for (const std::string& b : ShownButtons()) playButtons_.insert(b);
+  }
+  // The enemies a won level's end sweeps away are no kills of the hero's.
+  if (step_ == Step::Play && gm && gm->currentState == GameState::Playing) CountKills();
+  if (Now() < resumeAt_ || input_->HasPendingInput()) return;
+  Think();
+}
+
+void AutoPlayer::Think() {
+  GameManager* gm = GameManager::get();
+  DrawManager* dm = DrawManager::get();
+  if (step_ == Step::WaitScene || !gm || !dm) return;
+
+  if (gm->currentState == GameState::Results && step_ != Step::Card && step_ != Step::Leaving) {
+    EndLevel(!DrawManager::lostLastGame);
+    Pause(0.6);
+    return;
+  }
+
+  switch (step_) {
+    case Step::Start: {
+      UIManager* ui = gm->uIManager.get();
+      if (ui && ui->initialSetupComplete) {
+        step_ = Step::Draw;
+        stepSince_ = Now();
+      } else {
+        Tap("TapToStartButton");
+        Pause(0.5);
+      }
+      break;
+    }
+    case Step::Draw:
+    case Step::Rig:
+    case Step::Weapon:
+    case Step::Send:
+      if (Now() - stepSince_ > kDrawLimit) {
+        Stop("the hero could not be drawn and sent on shown level " + std::to_string(gm->currentFakeLevelIndex));
+        return;
+      }
+      if (dm->currentGamePhase == GamePhase::DRAW_CHARACTER) {
+        DrawHero();
+      } else if (dm->currentGamePhase == GamePhase::RIGGING) {
+        // Manual rigging: without markers the game rigs the drawing by itself.
+        if (!Tap("GoToDrawWeaponButton")) Tap("CreateAndStartPlayingButton");
+      } else if (dm->currentGamePhase == GamePhase::DRAW_WEAPON) {
+        ArmHero();
+      }
+      break;
+    case Step::Play:
+      if (GameNow() - playStart_ > kPlayLimit) {
+        EndLevel(false);  // given up
+        return;
+      }
+      Steer();
+      break;
+    case Step::Card:
+    case Step::Leaving:
+      PassCard();
+      break;
+    default:
+      break;
+  }
+}
+
+void AutoPlayer::EndLevel(bool won) {
+  Lift();
+  const GameManager* gm = GameManager::get();
+  bot::LevelReport r;
+  r.shown = gm ? gm->currentFakeLevelIndex : 0;
+  const int slot = gm ? gm->currentLevelPrefabIndex : -1;
+  r.layout = gm && slot >= 0 && slot < gm->LayoutCount() ? gm->levels[static_cast<std::size_t>(slot)].name : "?";
+  r.won = won;
+  // A level that ended before the hero was sent took no time in play.
+  r.seconds = step_ == Step::Play ? GameNow() - playStart_ : 0.0;
+  r.kills = kills_;
+  ended_ = r;
+  step_ = Step::Card;
+  stepSince_ = Now();
+}
+
+void AutoPlayer::DrawHero() {
+  step_ = Step::Draw;
+  if (heroes_.empty()) {
+    Stop("there is no hero to draw in content/bot");
+    return;
+  }
+  if (hero_.strokes.empty()) {
+    // A drawing that did not take is wiped before the next try.
+    if (drawTries_ > 0 && Tap("EraseButton")) {
+      hero_.strokes.clear();
+    }
+    const GameManager* gm = GameManager::get();
+    const int shown = gm ? gm->currentFakeLevelIndex : 0;
+    const int pick = attempt_ * 7 + drawTries_;
+    const bot::StrokeSet& set = heroes_[bot::PickStrokeSet(seed_, shown, pick, heroes_.size())];
+    hero_ = bot::Varied(set, seed_ * 1000003ull + static_cast<unsigned long long>(shown) * 97ull +
+                                 static_cast<unsigned long long>(pick), kWobble);
+    nextStroke_ = 0;
+  }
+  if (nextStroke_ < hero_.strokes.size()) {
+    // The swatch first, when the set names one and it is not the brush already.
+    if (!colorPicked_ && nextStroke_ < hero_.colors.size() &&
+        (nextStroke_ == 0 || hero_.colors[nextStroke_] != hero_.colors[nextStroke_ - 1])) {
+      colorPicked_ = true;
+      if (Tap(hero_.colors[nextStroke_])) return;
+    }
+    input_->StrokeWidget("DrawPanel", hero_.strokes[nextStroke_], kStrokeFrames);
+    colorPicked_ = false;
+    ++nextStroke_;
+    Pause(0.15);
+    return;
+  }
+  // Every stroke is down: rig. Still drawing a moment later means nothing took; start over.
+  if (Tap("GoToRiggingButton")) {
+    ++drawTries_;
+    hero_ = {};
+    Pause(0.6);
+  }
+}
+
+void AutoPlayer::ArmHero() {
+  step_ = Step::Weapon;
+  if (weaponTries_ > 0 && Tap("CreateAndStartPlayingButton")) {
+    step_ = Step::Send;
+    // A level that will not be played without a weapon keeps the phase: try arming again.
+    if (weaponTries_ > 4) Stop("the hero could not be armed");
+    ++weaponTries_;
+    Pause(0.6);
+    return;
+  }
+  // A ready-made weapon when the level offers some, every other level or so; else drawn.
+  std::vector<std::string> ready;
+  for (const std::string& b : ShownButtons()) {
+    if (b.rfind("WeaponButton", 0) == 0) ready.push_back(b);
+  }
+  const GameManager* gm = GameManager::get();
+  const std::size_t pick = bot::PickStrokeSet(seed_ + 17ull, gm ? gm->currentFakeLevelIndex : 0, weaponTries_,
+                                              ready.size() * 2 + 1);
+  if (pick < ready.size()) {
+    Tap(ready[pick]);
+  } else {
+    input_->StrokeWidget(kWeaponStrokeWidget, hero_.weapon.empty() ? kDefaultWeapon : hero_.weapon, kStrokeFrames);
+    Pause(0.3);
+  }
+  ++weaponTries_;
+}
+
+void AutoPlayer::ScanLevel() {
+  nextScan_ = Now() + 1.0;
+  waveZones_.clear();
+  finishLines_.clear();
+  hazards_.clear();
+  GameManager* gm = GameManager::get();
+  Node* level = gm && gm->currentLevel ? gm->currentLevel->node() : nullptr;
+  if (!level) return;
+  // The far end: the farthest edge of the walkable ground, a step short of it.
+  farEnd_ = level->Position();
+  bool ground = false;
+  for (Component* c : level->GetComponentsInChildren<Component>(false)) {
+    if (!c->enabled()) continue;
+    const std::string type = c->TypeName();
+    const glm::vec3 at = c->node()->Position();
+    if (type == "NavWalkable") {
+      const Extent e = ExtentOf(c->node());
+      const glm::vec3 edge = e.centre + glm::vec3(0.0f, 0.0f, e.half.z - kEdgeMargin);
+      if (!ground || edge.z > farEnd_.z) farEnd_ = edge;
+      ground = true;
+    } else if (!ground && at.z > farEnd_.z) {
+      farEnd_ = at;
+    }
+    if (type == "EnemySpawnTrigger") {
+      waveZones_.push_back(at);
+    } else if (type == "OnDefenderEnterTrigger") {
+      if (Flag(c, "isFinishLine")) finishLines_.push_back(at);
+    } else if (type == "LavaTrigger" || type == "KillerTrigger") {
+      const Extent e = ExtentOf(c->node());
+      hazards_.push_back({e.centre, std::max(0.5f, std::max(e.half.x, e.half.z)), e.centre.y + e.half.y});
+    }
+  }
+}
+
+void AutoPlayer::Steer() {
+  CharacterManager* cm = CharacterManager::get();
+  StickmanDefender* hero = cm ? cm->currentGroundDefender.get() : nullptr;
+  if (!hero || hero->isDead) {
+    Lift();
+    // A fallen hero may be offered a second chance before the level ends: answered like a card.
+    if (hero) {
+      if (const auto button = bot::PickCardButton(FreshButtons())) Tap(*button);
+    }
+    return;
+  }
+  if (Now() >= nextScan_) ScanLevel();
+  const glm::vec3 at = hero->node()->Position();
+
+  std::vector<glm::vec3> enemies, targets;
+  if (EnemyController* ec = EnemyController::get()) {
+    for (const Ref<Stickman>& e : ec->LivingEnemies()) {
+      if (e && !e->isDead && e->node()->activeInHierarchy()) enemies.push_back(e->node()->Position());
+    }
+  }
+  GameManager* gm = GameManager::get();
+  if (gm && gm->currentLevel) {
+    for (const Ref<PlayerTarget>& t : gm->currentLevel->playerTargets) {
+      if (t && t->node()->activeInHierarchy()) targets.push_back(t->node()->Position());
+    }
+  }
+  const double now = Now();
+  const float range = hero->attackRange * kRangeShare;
+  // An enemy in range is fought to the end; a target only for a while (one the hero cannot hit
+  // must not hold it for ever).
+  const bool enemyNear = bot::ShouldStopToShoot(at, enemies, range);
+  if (enemyNear || (now >= walkOnUntil_ && bot::ShouldStopToShoot(at, targets, range))) {
+    if (shootingSince_ < 0.0) shootingSince_ = now;
+    if (enemyNear || now - shootingSince_ < kLongestStand) {
+      Lift();
+      progressSince_ = now;
+      progressMark_ = at;
+      return;
+    }
+    walkOnUntil_ = now + kWalkOn;
+  }
+  shootingSince_ = -1.0;
+
+  const glm::vec3 goal = bot::NextGoal(at, waveZones_, finishLines_, farEnd_);
+  // A zone whose top lies well below the hero's feet catches falls off the ground: nothing to
+  // walk around.
+  std::vector<bot::Hazard> onTheWay;
+  for (const bot::Hazard& h : hazards_) {
+    if (h.top > at.y - kBelowFeet) onTheWay.push_back(h);
+  }
+  glm::vec2 walk = bot::WalkDirection(at, goal, onTheWay);
+  if (walk == glm::vec2(0.0f)) {
+    // On the goal: stand and wait for the level to end.
+    Lift();
+    progressMark_ = at;
+    progressSince_ = now;
+    return;
+  }
+  // Stuck against something: a step to the side, then on again.
+  if (glm::distance(at, progressMark_) > kProgress) {
+    progressMark_ = at;
+    progressSince_ = now;
+  } else if (now - progressSince_ > kProgressWindow) {
+    sidestepUntil_ = now + kSidestep;
+    sidestepSign_ = -sidestepSign_;
+    progressSince_ = now;
+  }
+  if (now < sidestepUntil_) walk = glm::normalize(glm::vec2(sidestepSign_ * -walk.y, sidestepSign_ * walk.x) + 0.3f * walk);
+  Hold(bot::DragOffset(walk, kReach * static_cast<float>(Screen::height)));
+}
+
+void AutoPlayer::Hold(glm::vec2 offset) {
+  if (!holding_) {
+    anchor_ = kAnchor * glm::vec2(static_cast<float>(Screen::width), static_cast<float>(Screen::height));
+    input_->TouchDown(anchor_);
+    holding_ = true;
+    held_ = anchor_;
+    // The joystick sits under the finger from the next frame: the push follows it.
+    return;
+  }
+  const glm::vec2 to = anchor_ + offset;
+  if (glm::distance(to, held_) > 0.5f) {
+    input_->TouchMove(to);
+    held_ = to;
+  }
+}
+
+void AutoPlayer::Lift() {
+  if (!holding_ || !input_) return;
+  input_->TouchUp(held_);
+  holding_ = false;
+}
+
+void AutoPlayer::CountKills() {
+  for (auto it = tracked_.begin(); it != tracked_.end();) {
+    if (!*it || (*it)->isDead) {
+      ++kills_;
+      it = tracked_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  EnemyController* ec = EnemyController::get();
+  if (!ec) return;
+  for (const Ref<Stickman>& e : ec->LivingEnemies()) {
+    if (!e || e->isDead) continue;
+    const bool known = std::any_of(tracked_.begin(), tracked_.end(), [&](const Ref<Stickman>& t) { return t.get() == e.get(); });
+    if (!known) tracked_.push_back(e);
+  }
+}
+
+std::vector<std::string> AutoPlayer::ShownButtons() const {
+  std::vector<std::string> names;
+  for (Button* b : engine()->FindObjectsOfType<Button>(false)) {
+    if (b->enabled() && b->IsInteractable() && Shown(b->node()->name())) names.push_back(b->node()->name());
+  }
+  return names;
+}
+
+std::vector<std::string> AutoPlayer::FreshButtons() const {
+  std::vector<std::string> fresh;
+  for (const std::string& b : ShownButtons()) {
+    if (!playButtons_.count(b)) fresh.push_back(b);
+  }
+  return fresh;
+}
+
+void AutoPlayer::PassCard() {
+  if (step_ == Step::Card && ended_) {
+    Finish(*ended_);
+    if (step_ == Step::Done) return;
+  }
+  if (const auto button = bot::PickCardButton(FreshButtons()); button && Tap(*button)) {
+    // A card may lead to another screen before the next level: each one gets its own wait,
+    // but a button that never leads anywhere does not hold the bot for ever.
+    if (++cardTaps_ > kMostCardTaps) {
+      Stop("the level's end does not go on, whatever is tapped");
+      return;
+    }
+    step_ = Step::Leaving;
+    stepSince_ = Now();
+    Pause(1.0);
+    return;
+  }
+  if (Now() - stepSince_ > kCardLimit) {
+    if (static_cast<int>(played_.size()) >= levels_) {
+      // The last level is played; the card simply has nothing to tap.
+      Stop("");
+    } else {
+      Stop("the level's end offers no button to go on");
+    }
+    return;
+  }
+  Pause(0.25);
+}
+
+void AutoPlayer::Finish(const bot::LevelReport& level) {
+  played_.push_back(level);
+  ended_.reset();
+  step_ = Step::Leaving;
+  std::cout << bot::ReportLine(level) << std::endl;
+  // After the last level the card is still tapped, so the result is kept as a player keeps
+  // it: the next scene (or a card without a button) ends the run.
+}
+
+void AutoPlayer::Stop(const std::string& why) {
+  Lift();
+  const bool finished = static_cast<int>(played_.size()) >= levels_;
+  if (!finished) {
+    stoppedEarly_ = true;
+    std::cerr << "inkbrawl: the bot stopped after " << played_.size() << " of " << levels_
+              << " levels: " << why << '\n';
+  }
+  const double wall = wallStart_ ? std::chrono::duration<double>(std::chrono::steady_clock::now() - *wallStart_).count() : 0.0;
+  const double game = GameNow() - gameStart_;
+  const int won = static_cast<int>(std::count_if(played_.begin(), played_.end(), [](const bot::LevelReport& l) { return l.won; }));
+  char summary[160];
+  std::snprintf(summary, sizeof summary, "bot: %zu levels, %d won, %d lost; %.1f game seconds in %.1f wall seconds (%.1fx)",
+                played_.size(), won, static_cast<int>(played_.size()) - won, game, wall, wall > 0.0 ? game / wall : 0.0);
+  std::cout << summary << std::endl;
+  step_ = Step::Done;
+  Application::Quit();
+}
+
+namespace {
+
+IB_PLUGIN(Bot, 90) {
+  if (options.autoplay <= 0) return;
+  engine.AddSystem(std::make_unique<AutoPlayer>(options.autoplay, options.seed,
+                                                bot::LoadStrokeSets(Application::contentPath + "/bot")));
+}
+
+void WriteBot(Engine& engine, nlohmann::json& out) {
+  AutoPlayer* bot = engine.GetSystem<AutoPlayer>();
+  if (!bot) return;
+  nlohmann::json list = nlohmann::json::array();
+  for (const bot::LevelReport& l : bot->played()) {
+    list.push_back({{"shown", l.shown}, {"layout", l.layout}, {"result", l.won ? "won" : "lost"},
+                    {"seconds", l.seconds}, {"kills", l.kills}});
+  }
+  out["bot"] = list;
+}
+
+const bool kDumpRegistered = (RegisterDumpWriter(WriteBot), true);
+
+}  // namespace
+}  // namespace ib

@@ -1,0 +1,122 @@
+#pragma once
+// The bot behind `--autoplay N`: it plays N levels from the stored progress the way a player
+// does, through the input layer only (taps on widgets, strokes over the draw panel, a held
+// joystick drag), and reads the game's state to decide what to touch next.
+//
+// Per level: it taps to start, draws one of the heroes of content/bot/ (chosen by seed, level
+// and attempt, drawn with a slightly different hand every time), rigs, draws or picks a weapon
+// when the level asks for one and sends the hero. In play it walks toward the next wave zone
+// (nodes carrying an EnemySpawnTrigger) or the finish line (an OnDefenderEnterTrigger whose
+// isFinishLine is set), else the layout's far end, bends around LavaTrigger and KillerTrigger
+// zones, and lifts the finger while an enemy or target is within the hero's range so the hero
+// shoots. When the level ends it taps through the result card (a button that appeared with the
+// results, preferring the names of BotPlan's PickCardButton). A level that has not ended after
+// kPlayLimit game seconds is given up and counted lost.
+//
+// Every level prints one line (BotPlan's ReportLine); after the last one a summary with the game
+// seconds played per wall second, and the run quits. When the game offers nothing to touch that
+// would go on (no card after a level), the bot stops early and says so; the run fails then.
+
+#include <chrono>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "app/bot/BotPlan.h"
+#include "app/bot/StrokeSet.h"
+#include "combat/Stickman.h"
+#include "platform/core/Engine.h"
+
+namespace ib {
+
+class InputSystem;
+
+class AutoPlayer : public EngineSystem {
+ public:
+  // Game seconds of play after which a level is given up.
+  static constexpr double kPlayLimit = 120.0;
+
+  AutoPlayer(int levels, unsigned long long seed, std::vector<bot::StrokeSet> heroes);
+
+  void OnEndOfFrame() override;
+  void OnSceneLoaded(int index) override;
+
+  // The levels played so far, in order.
+  const std::vector<bot::LevelReport>& played() const { return played_; }
+  // True when the bot stopped before it had played its levels.
+  bool stoppedEarly() const { return stoppedEarly_; }
+
+ private:
+  enum class Step { WaitScene, Start, Draw, Rig, Weapon, Send, Play, Card, Leaving, Done };
+
+  void Think();
+  void StartLevel();
+  void DrawHero();
+  void ArmHero();
+  void Steer();
+  // The level is over (won or not): noted for its line, then on to its card.
+  void EndLevel(bool won);
+  void PassCard();
+  void Finish(const bot::LevelReport& level);
+  void Stop(const std::string& why);
+  void Lift();
+  void Hold(glm::vec2 offset);
+  void CountKills();
+  void ScanLevel();
+  // Waits this many seconds (of the engine's real clock) before the next decision.
+  void Pause(double seconds);
+  double Now() const;
+  double GameNow() const;
+  bool Tap(const std::string& widget);
+  // The names of the buttons a finger can use now, and of those that were not there in play.
+  std::vector<std::string> ShownButtons() const;
+  std::vector<std::string> FreshButtons() const;
+
+  int levels_;
+  unsigned long long seed_;
+  std::vector<bot::StrokeSet> heroes_;
+  InputSystem* input_ = nullptr;
+  Step step_ = Step::WaitScene;
+  double resumeAt_ = 0.0;
+  std::optional<std::chrono::steady_clock::time_point> wallStart_;
+  double gameStart_ = 0.0;
+
+  // The level in progress.
+  int attempt_ = 0;          // tries at the current shown level
+  int lastShown_ = 0;
+  bot::StrokeSet hero_;
+  std::size_t nextStroke_ = 0;
+  bool colorPicked_ = false;  // the swatch of the next stroke was tapped
+  int drawTries_ = 0;
+  int weaponTries_ = 0;
+  double stepSince_ = 0.0;   // real clock, when the current step began
+  double playStart_ = 0.0;   // game clock, when the hero was sent
+  int kills_ = 0;
+  std::vector<Ref<Stickman>> tracked_;
+  std::set<std::string> playButtons_;
+  std::optional<bot::LevelReport> ended_;
+  int cardTaps_ = 0;
+
+  // Steering.
+  bool holding_ = false;
+  glm::vec2 anchor_{0.0f};
+  glm::vec2 held_{0.0f};
+  double nextScan_ = 0.0;
+  std::vector<glm::vec3> waveZones_, finishLines_;
+  std::vector<bot::Hazard> hazards_;
+  glm::vec3 farEnd_{0.0f};
+  double shootingSince_ = -1.0;
+  double walkOnUntil_ = 0.0;
+  glm::vec3 progressMark_{0.0f};
+  double progressSince_ = 0.0;
+  double sidestepUntil_ = 0.0;
+  float sidestepSign_ = 1.0f;
+
+  std::vector<bot::LevelReport> played_;
+  bool stoppedEarly_ = false;
+};
+
+}  // namespace ib

@@ -1,0 +1,78 @@
+// `--autoplay N`: the option's reading, and the bot playing a level of the shipped game from a
+// fresh data folder through the touch screen.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "TestEngine.h"
+#include "app/App.h"
+#include "app/CommandLine.h"
+#include "platform/core/Log.h"
+
+namespace ib {
+namespace {
+
+TEST(AutoPlayTest, OptionTakesAPositiveWholeNumberOfLevels) {
+  EXPECT_EQ(ParseCommandLine({"--autoplay", "10"}).options.autoplay, 10);
+  EXPECT_EQ(ParseCommandLine({"--autoplay", "2147483647"}).options.autoplay, 2147483647);
+  EXPECT_TRUE(ParseCommandLine({"--autoplay", "1"}).options.virtualClock());
+  for (const char* bad : {"0", "-1", "1.5", "ten", "", "+3", " 3", "2147483648"}) {
+    const CommandLine cl = ParseCommandLine({"--autoplay", bad});
+    EXPECT_EQ(cl.error, std::string("--autoplay takes a whole number from 1 to 2147483647, not ") + bad);
+  }
+  EXPECT_EQ(ParseCommandLine({"--autoplay"}).error, "--autoplay needs a value");
+  EXPECT_EQ(ParseCommandLine({"--autoplay", "2", "--script", "s.json"}).error,
+            "--autoplay and --script exclude each other");
+}
+
+TEST(AutoPlayTest, PlaysALevelFromAFreshFolderAndReportsIt) {
+  Log::SetQuiet(true);
+  test::TempDir dir;
+  RunOptions options;
+  options.noRender = true;
+  options.autoplay = 1;
+  options.dataDir = dir.File("data");
+  options.dump = dir.File("dump.json");
+  // A safety net only: the bot ends the run itself well before this.
+  options.frames = 60 * 60 * 5;
+  ::testing::internal::CaptureStdout();
+  const int status = RunApp(options);
+  const std::string out = ::testing::internal::GetCapturedStdout();
+  EXPECT_EQ(status, 0) << out;
+
+  nlohmann::json d;
+  std::ifstream(options.dump) >> d;
+  EXPECT_LT(d["frames"].get<long long>(), options.frames) << "the bot quit once its level was played";
+  ASSERT_TRUE(d.contains("bot"));
+  ASSERT_EQ(d["bot"].size(), 1u);
+  const nlohmann::json& level = d["bot"][0];
+  EXPECT_EQ(level["shown"], 1);
+  EXPECT_EQ(level["layout"], "Level_Meadow");
+  EXPECT_TRUE(level["result"] == "won" || level["result"] == "lost");
+  EXPECT_GT(level["seconds"].get<double>(), 1.0);
+  EXPECT_GE(level["kills"].get<int>(), 0);
+
+  // It drew a whole hero, sent it and walked it well into the level, shooting on the way.
+  const nlohmann::json& hero = d["hero"];
+  EXPECT_TRUE(hero["sent"].get<bool>());
+  EXPECT_GE(hero["parts"].size(), 5u);
+  EXPECT_GT(hero["position"][2].get<double>(), 20.0);
+  EXPECT_GT(hero["shotsFired"].get<int>(), 0) << "it stopped by the targets";
+
+  // One line for the level, then the summary.
+  std::istringstream lines(out);
+  std::string first, summary;
+  std::getline(lines, first);
+  std::getline(lines, summary);
+  EXPECT_EQ(first.rfind("level 1 Level_Meadow ", 0), 0u) << out;
+  EXPECT_NE(summary.find("bot: 1 levels"), std::string::npos) << out;
+  EXPECT_NE(summary.find("game seconds in"), std::string::npos) << out;
+  Log::SetQuiet(false);
+}
+
+}  // namespace
+}  // namespace ib

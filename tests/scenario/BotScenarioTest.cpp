@@ -1,0 +1,89 @@
+// The bot in the shipped game: it draws and sends a hero through the touch screen, walks it into
+// the level, and at the level's end taps the card's button that goes on, a won level to the next
+// one and a lost one to a retry. The card is made here, as the level end will show it.
+
+#include <gtest/gtest.h>
+
+#include "GameScenario.h"
+#include "app/bot/AutoPlayer.h"
+#include "platform/core/Application.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/UiFactory.h"
+
+namespace ib::test {
+namespace {
+
+class BotScenario : public GameScenario {
+ protected:
+  ~BotScenario() override { Application::quitRequested = false; }
+
+  AutoPlayer* AddBot(int levels) {
+    Application::quitRequested = false;
+    return engine->AddSystem(
+        std::make_unique<AutoPlayer>(levels, 1, bot::LoadStrokeSets(Application::contentPath + "/bot")));
+  }
+  // Runs until the condition holds, at most this many game seconds; false when it never did.
+  bool RunUntil(const std::function<bool()>& done, float seconds) {
+    for (int i = 0; i < static_cast<int>(seconds * 60.0f); ++i) {
+      if (done()) return true;
+      RunFrames(1);
+    }
+    return done();
+  }
+  bool Playing() const { return game() && game()->currentState == GameState::Playing; }
+  // The level ends as the finish line or a death ends it, and its card shows these buttons,
+  // one of which leads on.
+  void EndWithCard(bool win, const std::string& leadsOn, const std::function<void()>& onTap) {
+    game()->EndGame(win);
+    Node* canvas = game()->uIManager->node();
+    CreateButton(canvas, "ShareButton", "Share", {0.5f, 0.5f}, {0.0f, 200.0f}, {300.0f, 120.0f}, glm::vec4(1.0f));
+    Button* on = CreateButton(canvas, leadsOn, "Go", {0.5f, 0.5f}, {0.0f, 0.0f}, {300.0f, 120.0f}, glm::vec4(1.0f));
+    on->onClick.AddListener(onTap);
+  }
+};
+
+TEST_F(BotScenario, DrawsSendsWalksAndTapsThroughTheCardToTheNextLevelOrARetry) {
+  AutoPlayer* bot = AddBot(2);
+  ASSERT_TRUE(StartGame(1, DrawMode::FREE));
+  ASSERT_TRUE(RunUntil([&] { return Playing(); }, 60.0f)) << "the bot drew and sent a hero";
+  EXPECT_GE(Parts().size(), 5u);
+  ASSERT_TRUE(RunUntil([&] { return characters()->currentGroundDefender; }, 5.0f));
+  const float startZ = characters()->currentGroundDefender->node()->Position().z;
+  RunSeconds(4.0f);
+  EXPECT_GT(characters()->currentGroundDefender->node()->Position().z, startZ + 3.0f) << "it walks into the level";
+
+  int nextTaps = 0;
+  EndWithCard(true, "NextLevelButton", [&] {
+    ++nextTaps;
+    game()->GoToNextLevel(false);
+  });
+  ASSERT_TRUE(RunUntil([&] { return game() && game()->currentFakeLevelIndex == 2; }, 20.0f));
+  EXPECT_EQ(nextTaps, 1);
+  ASSERT_EQ(bot->played().size(), 1u);
+  EXPECT_EQ(bot->played()[0].shown, 1);
+  EXPECT_EQ(bot->played()[0].layout, "Level_Meadow");
+  EXPECT_TRUE(bot->played()[0].won);
+  EXPECT_GT(bot->played()[0].seconds, 4.0);
+
+  // Level 2 asks for a weapon: the bot arms the hero before it sends it.
+  ASSERT_TRUE(RunUntil([&] { return Playing(); }, 60.0f));
+  ASSERT_TRUE(RunUntil([&] { return characters()->currentGroundDefender; }, 5.0f));
+  EXPECT_TRUE(characters()->currentGroundDefender->hasWeapon);
+  RunSeconds(1.0f);
+  int retries = 0;
+  EndWithCard(false, "RetryButton", [&] {
+    ++retries;
+    game()->RestartGame();
+  });
+  // Its second level played, the bot still taps on, then ends the run once the retry is up.
+  ASSERT_TRUE(RunUntil([&] { return Application::quitRequested; }, 20.0f));
+  EXPECT_EQ(retries, 1);
+  ASSERT_EQ(bot->played().size(), 2u);
+  EXPECT_EQ(bot->played()[1].shown, 2);
+  EXPECT_FALSE(bot->played()[1].won);
+  EXPECT_FALSE(bot->stoppedEarly());
+  EXPECT_EQ(game()->currentFakeLevelIndex, 2) << "a retry plays the same level";
+}
+
+}  // namespace
+}  // namespace ib::test
