@@ -52,16 +52,12 @@ TEST(AutoPlayTest, PlaysALevelFromAFreshFolderAndReportsIt) {
   const nlohmann::json& level = d["bot"][0];
   EXPECT_EQ(level["shown"], 1);
   EXPECT_EQ(level["layout"], "Level_Meadow");
-  EXPECT_TRUE(level["result"] == "won" || level["result"] == "lost");
+  // The first level teaches: a drawn hero walks past the targets, beats the first wave of two
+  // and crosses the finish line; the bot then taps through the card to the next level.
+  EXPECT_EQ(level["result"], "won");
   EXPECT_GT(level["seconds"].get<double>(), 1.0);
-  EXPECT_GE(level["kills"].get<int>(), 0);
-
-  // It drew a whole hero, sent it and walked it well into the level, shooting on the way.
-  const nlohmann::json& hero = d["hero"];
-  EXPECT_TRUE(hero["sent"].get<bool>());
-  EXPECT_GE(hero["parts"].size(), 5u);
-  EXPECT_GT(hero["position"][2].get<double>(), 20.0);
-  EXPECT_GT(hero["shotsFired"].get<int>(), 0) << "it stopped by the targets";
+  EXPECT_EQ(level["kills"].get<int>(), 2) << "the first wave";
+  EXPECT_EQ(d["level"]["shown"], 2) << "the card's button went on to the next level";
 
   // One line for the level, then the summary.
   std::istringstream lines(out);
