@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "FlowTest.h"
+#include "combat/EnemySpawnPoint.h"
 #include "creation/DrawManager.h"
 #include "flow/LevelIndices.h"
 #include "flow/LevelList.h"
@@ -45,6 +46,57 @@ TEST_F(FlowContentTest, EveryListedLayoutIsALevelView) {
   EXPECT_TRUE(boss) << "a boss layout with loot";
   EXPECT_TRUE(bonus) << "a bonus layout";
   EXPECT_TRUE(engine->Templates().Problems().empty()) << engine->Templates().Problems().front();
+}
+
+// The ten layouts in the order a player meets them: what each asks for (a drawn weapon, a
+// boss), what it pays, how many waves it sends and how big each is.
+TEST_F(FlowContentTest, TheShippedLayoutsComeInTheirOrderOfPlay) {
+  struct Row {
+    const char* name;
+    bool boss;
+    bool drawWeapon;
+    int multiplier;
+    std::vector<int> waveSizes;  // enemies per spawn point, in the layout's order
+  };
+  const Row rows[] = {
+      {"Level_Meadow", false, false, 3, {2}},
+      {"Level_River", false, true, 4, {3, 2}},
+      {"Level_Orchard", false, false, 3, {3, 3}},
+      {"Level_Embers", false, true, 3, {2}},
+      {"Level_Bonus", false, false, 5, {}},
+      {"Level_Vault", false, true, 4, {3, 4}},
+      {"Level_Snowfield", false, false, 3, {3, 3, 5}},
+      {"Level_Islands", false, true, 3, {3, 4}},
+      {"Level_Quarry", false, true, 3, {3, 4}},
+      {"Level_Boss", true, true, 3, {1}},
+  };
+  auto list = LevelList::Read(LevelList::DefaultFile());
+  ASSERT_EQ(list.size(), std::size(rows));
+  for (size_t i = 0; i < list.size(); ++i) {
+    const Row& row = rows[i];
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(list[i].name, row.name) << "at shown level " << i + 1;
+    const Node* root = engine->Templates().Get(list[i].name);
+    ASSERT_NE(root, nullptr);
+    auto* view = root->GetComponent<LevelView>();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(dynamic_cast<BossLevelView*>(view) != nullptr, row.boss);
+    EXPECT_EQ(view->drawWeapon, row.drawWeapon);
+    EXPECT_EQ(view->levelRewardMultiplier, row.multiplier);
+    EXPECT_EQ(view->levelWaves.size(), row.waveSizes.size());
+    std::vector<int> sizes;
+    for (auto* point : root->GetComponentsInChildren<EnemySpawnPoint>(true)) {
+      int count = 0;
+      for (auto& group : point->enemyGroups) count += group.enemyCount;
+      sizes.push_back(count);
+      // A stickman wave a ten-health hero can take on; the boss comes alone.
+      if (!row.boss) {
+        EXPECT_GE(count, 2) << point->node()->name();
+        EXPECT_LE(count, 5) << point->node()->name();
+      }
+    }
+    EXPECT_EQ(sizes, row.waveSizes);
+  }
 }
 
 TEST_F(FlowContentTest, AMalformedListStopsTheRunWithOneLineNamingTheFile) {

@@ -14,6 +14,8 @@
 #include "combat/HealthBarController.h"
 #include "combat/HealthBarControllerUI.h"
 #include "combat/QuarnJoystick.h"
+#include "flow/LevelIndices.h"
+#include "flow/LevelList.h"
 #include "flow/LevelView.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Plugins.h"
@@ -86,6 +88,16 @@ class HeroScenario : public GameScenario {
     return 0;  // gone
   }
   Node* SpawnZone() { return characters()->SpawnZone(); }
+  // The first shown level from `from` on that plays the named layout of the shipped list
+  // (0 if the list does not hold it), so a test keeps its layout when the list grows.
+  static int ShownLevelOf(const std::string& layout, int from) {
+    const auto list = LevelList::Read(LevelList::DefaultFile());
+    const int count = static_cast<int>(list.size());
+    for (int shown = from; shown < from + 2 * count; ++shown) {
+      if (list[static_cast<size_t>(ReplayWins(shown, count).slot)].name == layout) return shown;
+    }
+    return 0;
+  }
 
   // The landed hero shoots the bullseye by the spawn zone, then walks forward by the joystick.
   void ExpectShootsThenWalks() {
@@ -128,7 +140,11 @@ TEST_F(HeroScenario, DrawnWeaponHeroLandsShootsTheBullseyeAndWalksForward) {
 }
 
 TEST_F(HeroScenario, ReadyMadeWeaponHeroShootsAndWalksTheSameWay) {
-  ASSERT_TRUE(StartGame(8, DrawMode::FREE));
+  // The river again, with its bullseye by the spawn zone, once ready-made weapons are offered
+  // (from shown level 6 in the shipped database).
+  const int shown = ShownLevelOf("Level_River", 6);
+  ASSERT_GE(shown, 6) << "the shipped list has no Level_River";
+  ASSERT_TRUE(StartGame(shown, DrawMode::FREE));
   ASSERT_TRUE(game()->currentLevel->drawWeapon);
   DrawAndSend([&] {
     ASSERT_TRUE(WidgetActive("WeaponButtonSword"));
