@@ -64,9 +64,9 @@ TEST_F(FlowContentTest, TheShippedLayoutsComeInTheirOrderOfPlay) {
       {"Level_Orchard", false, false, 3, {3, 3}},
       {"Level_Embers", false, true, 3, {2}},
       {"Level_Bonus", false, false, 5, {}},
-      {"Level_Vault", false, true, 4, {3, 4}},
-      {"Level_Snowfield", false, false, 3, {3, 3, 5}},
-      {"Level_Islands", false, true, 3, {3, 4}},
+      {"Level_Vault", false, true, 4, {3, 3}},
+      {"Level_Snowfield", false, false, 3, {3, 2, 4}},
+      {"Level_Islands", false, true, 3, {3, 3}},
       {"Level_Quarry", false, true, 3, {3, 4}},
       {"Level_Boss", true, true, 3, {1}},
   };
