@@ -8,6 +8,7 @@
 #include "creation/DrawManager.h"
 #include "flow/GameAnalytics.h"
 #include "flow/LevelIndices.h"
+#include "flow/LevelNavigation.h"
 #include "flow/LevelList.h"
 #include "flow/LevelView.h"
 #include "flow/UIManager.h"
@@ -20,13 +21,10 @@
 #include "platform/core/Application.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Layers.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/TemplateLibrary.h"
 #include "platform/input/Input.h"
-#include "platform/nav/NavMarkers.h"
-#include "platform/nav/NavMeshSurface.h"
 #include "platform/store/PlayerPrefs.h"
 #include "services/FeedbackManager.h"
 #include "services/FxManager.h"
@@ -156,7 +154,8 @@ void GameManager::LoadLevel() {
   currentLevel = clone ? clone->GetComponent<LevelView>() : nullptr;
   if (clone && !currentLevel) Log::Error("(GameManager) the layout " + layout.name + " has no LevelView");
   if (!clone) Log::Error("(GameManager) the layout " + layout.name + " could not be placed");
-  if (clone) BakeNavigation(*clone);
+  // The enemies chase over the ground the layout marks walkable.
+  if (clone) BakeLevelNavigation(*clone);
 
   ServicesManager* services = ServicesManager::get();
   if (services && services->adsManager) {
@@ -169,19 +168,6 @@ void GameManager::LoadLevel() {
   } else {
     Skipped("rateGame", "the rating prompt set-up");
   }
-}
-
-void GameManager::BakeNavigation(Node& layout) {
-  // The enemies chase over the ground the layout marks walkable; a layout without any has
-  // nothing for them to walk on and bakes nothing.
-  NavMeshSurface* surface = layout.GetComponent<NavMeshSurface>();
-  if (!surface) {
-    if (layout.GetComponentsInChildren<NavWalkable>(true).empty()) return;
-    surface = layout.AddComponent<NavMeshSurface>();
-    // Targets and crates stand solid in the enemies' way: they walk around them.
-    surface->obstacleLayers = static_cast<int>(Layers::Mask({"Destroyable"}));
-  }
-  surface->Bake();
 }
 
 void GameManager::ReasignateCorrectIndex() {

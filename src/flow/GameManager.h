@@ -133,8 +133,6 @@ class GameManager : public Component {
   Task ResultsSequence(bool win);
   Task BossLootSequence();
   void ReadLevelList();
-  // Bakes the navigation surface of the layout just placed.
-  void BakeNavigation(Node& layout);
   bool levelChangeRequested_ = false;
 };
 

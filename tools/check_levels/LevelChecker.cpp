@@ -15,6 +15,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Plugins.h"
 #include "platform/core/TemplateLibrary.h"
+#include "flow/LevelNavigation.h"
 #include "platform/nav/NavMeshSurface.h"
 #include "platform/physics/Collider.h"
 
@@ -269,12 +270,9 @@ class Checker {
       if (rowsWin) winners.push_back(c->node());
     }
 
-    // The surface, baked as the level load bakes it: the layout's own surface settings, or
-    // the engine's defaults when the layout carries none.
-    auto* surface = root.GetComponent<NavMeshSurface>();
-    if (!surface) surface = root.AddComponent<NavMeshSurface>();
-    const bool baked = surface->Bake();
-    const NavMeshData* ground = baked ? surface->data().get() : nullptr;
+    // The surface, baked exactly as the level load bakes it.
+    NavMeshSurface* surface = BakeLevelNavigation(root);
+    const NavMeshData* ground = surface ? surface->data().get() : nullptr;
     if (!ground) fault(&root, "no navigation surface: nothing under the layout is walkable ground (NavWalkable)");
 
     // The spawn zone: where the hero lands.
