@@ -129,10 +129,7 @@ void WithHeroInPlay(benchmark::State& state, Measure measure) {
     options.level = 2;
     ib::Engine engine;
     ib::InstallPlugins(engine, options);
-    engine.Templates().AddFolder(ib::Application::contentPath + "/templates");
-    engine.Templates().AddFolder(ib::Application::contentPath + "/levels");
-    engine.Scenes().Register(0, ib::Application::contentPath + "/scenes/startup.json");
-    engine.Scenes().Register(1, ib::Application::contentPath + "/scenes/game.json");
+    ib::AddShippedContent(engine);
     std::string error;
     if (!ib::StartGame(engine, error)) {
       state.SkipWithError(error.c_str());

@@ -20,7 +20,6 @@
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/SceneManager.h"
-#include "platform/core/TemplateLibrary.h"
 #include "platform/core/Time.h"
 #include "platform/input/InputScript.h"
 #include "platform/store/DataFolderLock.h"
@@ -110,11 +109,8 @@ int RunApp(const RunOptions& options) {
   {
     Engine engine;
     InstallPlugins(engine, options);
-    engine.Templates().AddFolder(Application::contentPath + "/templates");
-    engine.Templates().AddFolder(Application::contentPath + "/levels");
+    AddShippedContent(engine);
     SceneManager& scenes = engine.Scenes();
-    scenes.Register(0, Application::contentPath + "/scenes/startup.json");
-    scenes.Register(1, Application::contentPath + "/scenes/game.json");
     scenes.Register(kSandboxScene, [](Engine& e) { BuildSandboxScene(e); });
 
     if (ContentFailure::Happened()) {

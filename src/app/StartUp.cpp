@@ -1,13 +1,22 @@
 #include "app/StartUp.h"
 
+#include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
+#include "platform/core/TemplateLibrary.h"
 #include "persistence/DbManager.h"
 #include "platform/input/InputScript.h"
 #include "services/ServicesManager.h"
 
 namespace ib {
+
+void AddShippedContent(Engine& engine) {
+  engine.Templates().AddFolder(Application::contentPath + "/templates");
+  engine.Templates().AddFolder(Application::contentPath + "/levels");
+  engine.Scenes().Register(0, Application::contentPath + "/scenes/startup.json");
+  engine.Scenes().Register(1, Application::contentPath + "/scenes/game.json");
+}
 
 bool StartGame(Engine& engine, std::string& error) {
   SceneManager& scenes = engine.Scenes();

@@ -8,6 +8,10 @@ namespace ib {
 
 class Engine;
 
+// Gives the engine the game's content: the templates, the level layouts, and the start-up and
+// game scenes as scenes 0 and 1.
+void AddShippedContent(Engine& engine);
+
 // Loads the start-up scene and brings up the services; false with a message when the game
 // cannot start (for example a shipped database that lacks a required row, or a working copy
 // that another copy of the game holds).

@@ -46,10 +46,7 @@ bool GameScenario::StartGame(int shownLevel, DrawMode mode) {
   options.noRender = true;
   options.level = shownLevel;
   InstallPlugins(*engine, options);
-  engine->Templates().AddFolder(Application::contentPath + "/templates");
-  engine->Templates().AddFolder(Application::contentPath + "/levels");
-  engine->Scenes().Register(0, Application::contentPath + "/scenes/startup.json");
-  engine->Scenes().Register(1, Application::contentPath + "/scenes/game.json");
+  AddShippedContent(*engine);
   std::string error;
   if (!ib::StartGame(*engine, error)) {
     ADD_FAILURE() << error;
