@@ -2,6 +2,7 @@
 
 #include "combat/CharacterManager.h"
 #include "combat/EnemySpawnPoint.h"
+#include "combat/HeroShape.h"
 #include "combat/StickmanDefender.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Log.h"
@@ -38,7 +39,7 @@ void EnemySpawnTrigger::OnTriggerEnter(Collider* other) {
   StickmanDefender* hero = cm ? cm->currentGroundDefender.get() : nullptr;
   if (!hero) return;
   // Only the hero itself: its shots and anything else walking in do not count.
-  if (other->GetComponentInParent<StickmanDefender>() != hero) return;
+  if (HeroOfBodyShape(other) != hero) return;
   alreadyCalled = true;
   spawner->ActivateWave();
 }
