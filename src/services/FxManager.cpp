@@ -1,5 +1,7 @@
 #include "services/FxManager.h"
 
+#include "meta/CurrencyManager.h"
+#include "meta/ICoinsButton.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -42,5 +44,16 @@ void FxManager::MakeReviveBeam(const glm::vec3& position) { Spawn(reviveBeam, po
 namespace ib {
 
 void FxManager::MakeSpawnEffect(const glm::vec3& position) { Spawn(spawnParticles, position); }
+
+}  // namespace ib
+
+namespace ib {
+
+void FxManager::ClaimCoins(ICoinsButton* coinsButton, std::function<void()> endCallback,
+                           int currency, float, float) {
+  if (coinsButton) coinsButton->DisableButton();
+  if (CurrencyManager* coins = CurrencyManager::get()) coins->AddCoins(currency);
+  if (endCallback) endCallback();
+}
 
 }  // namespace ib
