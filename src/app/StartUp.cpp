@@ -13,7 +13,7 @@ namespace ib {
 
 void AddShippedContent(Engine& engine) {
   engine.Templates().AddFolder(Application::contentPath + "/templates");
-  engine.Templates().AddFolder(Application::contentPath + "/levels");
+  engine.Templates().AddFolder(Application::contentPath + "/levels", WhenBroken::SkipThePiece);
   engine.Scenes().Register(0, Application::contentPath + "/scenes/startup.json");
   engine.Scenes().Register(1, Application::contentPath + "/scenes/game.json");
 }

@@ -43,7 +43,9 @@ Task AutomaticEnemySpawner::SpawnLoop() {
     Engine* e = engine();
     if (!e) co_return;
     for (int i = 0; i < kEnemiesPerRound; ++i) {
-      if (!e->Templates().Instantiate(enemyPrefab.name, node()->Position(), glm::quat(1, 0, 0, 0)) && !reported_) {
+      const bool known = e->Templates().Has(enemyPrefab.name);
+      if (!(known && e->Templates().Instantiate(enemyPrefab.name, node()->Position(), glm::quat(1, 0, 0, 0))) &&
+          !reported_) {
         Log::Warning("(AutomaticEnemySpawner) the enemy " + enemyPrefab.name + " could not be made");
         reported_ = true;
       }

@@ -89,7 +89,9 @@ Task EnemySpawnPoint::PreSpawn() {
 
 StickmanEnemy* EnemySpawnPoint::SpawnRealEnemy(const TemplateRef& enemy, const glm::vec3& position) {
   Engine* e = engine();
-  Node* n = e && !enemy.empty() ? e->Templates().Instantiate(enemy.name, position, glm::quat(1, 0, 0, 0)) : nullptr;
+  // A row naming no template is the layout's slip: that enemy is left out, the level goes on.
+  const bool known = e && !enemy.empty() && e->Templates().Has(enemy.name);
+  Node* n = known ? e->Templates().Instantiate(enemy.name, position, glm::quat(1, 0, 0, 0)) : nullptr;
   auto* made = n ? n->GetComponent<StickmanEnemy>() : nullptr;
   if (!made) {
     Log::Warning("(EnemySpawnPoint) the enemy " + enemy.name + " of " + node()->Path() + " could not be made");

@@ -20,6 +20,7 @@
 #include "meta/ProgressBar.h"
 #include "platform/core/Application.h"
 #include "platform/core/ComponentRegistry.h"
+#include "platform/core/ContentFailure.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
@@ -114,7 +115,7 @@ void GameManager::ReadLevelList() {
     bool missing = std::any_of(levels.begin(), levels.end(), [&](auto& l) { return !e->Templates().Has(l.name); });
     if (missing) {
       std::string folder = file.substr(0, file.find_last_of('/'));
-      e->Templates().AddFolder(folder);
+      e->Templates().AddFolder(folder, WhenBroken::SkipThePiece);
     }
   }
 }
@@ -148,12 +149,14 @@ void GameManager::LoadLevel() {
     Skipped("progressBar", "setting the required score");
   }
 
-  const TemplateRef& layout = levels[WrapIndex(currentRealLevelIndex, n)];
-  Engine* engine = this->engine();
-  Node* clone = engine ? engine->Templates().Instantiate(layout, levelParent.get()) : nullptr;
+  // A layout that cannot be placed is passed over for the next one in the list, so a broken
+  // file never leaves the player in an empty level.
+  Node* clone = nullptr;
+  for (int tried = 0; tried < n && !clone; ++tried) {
+    clone = PlaceLayout(levels[WrapIndex(StepIndex(currentRealLevelIndex, tried), n)]);
+  }
+  if (!clone) ContentFailure::Report("(GameManager) no layout of the level list can be played (" + levelList + ")");
   currentLevel = clone ? clone->GetComponent<LevelView>() : nullptr;
-  if (clone && !currentLevel) Log::Error("(GameManager) the layout " + layout.name + " has no LevelView");
-  if (!clone) Log::Error("(GameManager) the layout " + layout.name + " could not be placed");
   // The enemies chase over the ground the layout marks walkable.
   if (clone) BakeLevelNavigation(*clone);
 
@@ -168,6 +171,24 @@ void GameManager::LoadLevel() {
   } else {
     Skipped("rateGame", "the rating prompt set-up");
   }
+}
+
+Node* GameManager::PlaceLayout(const TemplateRef& layout) {
+  Engine* engine = this->engine();
+  if (!engine) return nullptr;
+  if (!engine->Templates().Has(layout.name)) {
+    Log::Error("(GameManager) the level list names " + layout.name + ", which is no layout: playing the next one");
+    return nullptr;
+  }
+  Node* clone = engine->Templates().Instantiate(layout, levelParent.get());
+  if (!clone) {
+    Log::Error("(GameManager) the layout " + layout.name + " could not be placed: playing the next one");
+  } else if (!clone->GetComponent<LevelView>()) {
+    Log::Error("(GameManager) the layout " + layout.name + " has no LevelView: playing the next one");
+    Destroy(clone);
+    clone = nullptr;
+  }
+  return clone;
 }
 
 void GameManager::ReasignateCorrectIndex() {

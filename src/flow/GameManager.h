@@ -133,6 +133,8 @@ class GameManager : public Component {
   Task ResultsSequence(bool win);
   Task BossLootSequence();
   void ReadLevelList();
+  // The layout placed under the level parent; null (logged) when it cannot be played.
+  Node* PlaceLayout(const TemplateRef& layout);
   bool levelChangeRequested_ = false;
 };
 

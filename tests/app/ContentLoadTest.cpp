@@ -1,6 +1,7 @@
-// The program with content it cannot use: every content file that fails to load, at start-up
-// or at a scene load during the game, ends the run with one line naming the file and exit
-// status 1, never with an abort. Each run happens in a child process started afresh, so the
+// The program with content it cannot use: every content file the game cannot go on without
+// that fails to load, at start-up or at a scene load during the game, ends the run with one
+// line naming the file and exit status 1, never with an abort; a broken level layout is named
+// once and the run goes on. Each run happens in a child process started afresh, so the
 // settings asset and the other content read once per process are read from the broken copy.
 
 #include <gmock/gmock.h>
@@ -92,9 +93,6 @@ TEST_F(ContentLoadTest, EachBrokenContentFileEndsTheRunWithOneLineNamingIt) {
       {"physics.json", kMissing, "cannot open the file", 0},
       {"levels/levels.json", R"({"levels": []})", "the list holds no layout", 0},
       {"levels/levels.json", kFolder, "is a folder, not a file", 0},
-      {"levels/Level_Meadow.json", R"({"name": "Level_Meadow", "children": {}})", "children: expected a list", 0},
-      // Reached only through --level 2, when the game scene places the second layout.
-      {"levels/Level_River.json", "[1, 2]", "root: expected a node object", 2},
       {"templates/Hero_Classic.json", "{", "not valid JSON", 0},
   };
   for (const Case& c : cases) {
@@ -103,6 +101,32 @@ TEST_F(ContentLoadTest, EachBrokenContentFileEndsTheRunWithOneLineNamingIt) {
     // The child copies the content into a folder of its own: its path ends the same way.
     const std::string path = "/content/" + std::string(c.file);
     EXPECT_EXIT(Run(c.level), ::testing::ExitedWithCode(1),
+                ::testing::AllOf(::testing::HasSubstr(path), ::testing::HasSubstr(c.why),
+                                 ::testing::Truly([&](const std::string& err) { return LinesWith(err, path) == 1; })));
+    fs::remove_all(content);
+    fs::copy(Application::contentPath, content, fs::copy_options::recursive);
+  }
+}
+
+TEST_F(ContentLoadTest, ABrokenLayoutIsNamedOnceAndTheRunGoesOn) {
+  struct Case {
+    const char* file;
+    const char* text;
+    const char* why;
+    int level;
+  };
+  const Case cases[] = {
+      // The layout keeps what could be built: here its root, without the pieces.
+      {"levels/Level_Meadow.json", R"({"name": "Level_Meadow", "children": {}})", "children: expected a list", 0},
+      // Reached only through --level 2; the next layout is played instead.
+      {"levels/Level_River.json", "[1, 2]", "root: expected a node object", 2},
+      {"levels/Level_River.json", "{", "not valid JSON", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + " as " + c.text);
+    Break(c.file, c.text);
+    const std::string path = "/content/" + std::string(c.file);
+    EXPECT_EXIT(Run(c.level), ::testing::ExitedWithCode(0),
                 ::testing::AllOf(::testing::HasSubstr(path), ::testing::HasSubstr(c.why),
                                  ::testing::Truly([&](const std::string& err) { return LinesWith(err, path) == 1; })));
     fs::remove_all(content);

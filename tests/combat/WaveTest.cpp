@@ -11,6 +11,7 @@
 #include "combat/AutomaticEnemySpawner.h"
 #include "combat/EnemySpawnPoint.h"
 #include "combat/EnemySpawnTrigger.h"
+#include "platform/core/ContentFailure.h"
 
 namespace ib::test {
 namespace {
@@ -113,6 +114,22 @@ TEST_F(WaveTest, BrokenWavesAreLoggedAndSkipped) {
   EXPECT_EQ(LogCount("(EnemySpawnTrigger) LooseTrigger has no spawn point: it is skipped"), 1);
   EXPECT_EQ(LogCount("(AutomaticEnemySpawner) Spawner has no enemy or no period: it makes nothing"), 1)
       << "once, however often it is asked";
+}
+
+TEST_F(WaveTest, EnemiesNamingNoTemplateAreLeftOutAndTheLevelGoesOn) {
+  EnemySpawnPoint* wave = Wave("Wave", {0.0f, 0.0f, 6.0f}, {2}, 0.0f);
+  wave->enemyGroups.push_back({TemplateRef{"Enemy_Nobody"}, 1});
+  auto* spawner = engine->CreateNode("Spawner")->AddComponent<AutomaticEnemySpawner>();
+  spawner->enemyPrefab = TemplateRef{"Enemy_Nobody"};
+  spawner->spawningEnemyPeriod = 0.5f;
+  spawner->StartSpawning();
+  ContentFailure::Reset();
+  RunSeconds(2.0f);
+  EXPECT_FALSE(ContentFailure::Happened());
+  EXPECT_EQ(wave->spawnedEnemyList.size(), 2u) << "the good row still comes";
+  EXPECT_EQ(LogCount("(EnemySpawnPoint) the enemy Enemy_Nobody of Level/Wave could not be made"), 1);
+  EXPECT_EQ(LogCount("(AutomaticEnemySpawner) the enemy Enemy_Nobody could not be made"), 1)
+      << "once, however many rounds";
 }
 
 TEST_F(WaveTest, AnAutomaticSpawnerMakesTwoEnemiesEveryPeriod) {

@@ -487,13 +487,15 @@ TEST_F(GameManagerTest, CrateCoinLimitFollowsTheMultiplier) {
   }
 }
 
-TEST_F(GameManagerTest, AMissingLayoutStopsTheRunAndMissingControllersAreSkipped) {
+TEST_F(GameManagerTest, AListWithNoPlayableLayoutStopsTheRunAndMissingControllersAreSkipped) {
   layouts = {"NoSuchLayout"};
   GameManager* gm = LoadGame();
   ASSERT_NE(gm, nullptr);
   EXPECT_FALSE(gm->currentLevel);
+  EXPECT_TRUE(log.Has("(GameManager) the level list names NoSuchLayout, which is no layout: playing the next one"));
   EXPECT_TRUE(ContentFailure::Happened());
-  EXPECT_NE(ContentFailure::Message().find("NoSuchLayout.json"), std::string::npos) << ContentFailure::Message();
+  EXPECT_NE(ContentFailure::Message().find("no layout of the level list can be played"), std::string::npos)
+      << ContentFailure::Message();
   EXPECT_TRUE(Application::quitRequested);
 
   gm->uIManager = nullptr;
@@ -502,6 +504,22 @@ TEST_F(GameManagerTest, AMissingLayoutStopsTheRunAndMissingControllersAreSkipped
   RunFrames(40);
   EXPECT_TRUE(log.Has("(GameManager) no uIManager: the results screen skipped"));
   EXPECT_FLOAT_EQ(gm->CurrentXLimit(), 2.68f);
+}
+
+TEST_F(GameManagerTest, ALayoutThatCannotBePlayedIsPassedOverForTheNextOne) {
+  UseLayouts(3);
+  // Slot 1 names no layout, slot 2 is a node tree without a level.
+  layouts[1] = "NoSuchLayout";
+  engine->Templates().Add("NoLevelHere", std::make_unique<Node>("NoLevelHere"));
+  layouts[2] = "NoLevelHere";
+  StoreIndices(2, 1, 1);
+  GameManager* gm = LoadGame();
+  ASSERT_NE(gm, nullptr);
+  EXPECT_EQ(PlayedLayout(), "Layout_0") << "past the two broken ones, round to the first";
+  EXPECT_FALSE(ContentFailure::Happened());
+  EXPECT_EQ(LogCount("(GameManager) the level list names NoSuchLayout, which is no layout: playing the next one"), 1);
+  EXPECT_EQ(LogCount("(GameManager) the layout NoLevelHere has no LevelView: playing the next one"), 1);
+  EXPECT_EQ(StoredIndices().real, 1) << "the player's progress is not moved";
 }
 
 TEST_F(GameManagerTest, EmptyLevelListLoadsNothing) {

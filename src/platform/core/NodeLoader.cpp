@@ -58,7 +58,10 @@ std::unique_ptr<Node> NodeLoader::Build(const json& j, const std::string& where,
       out.errors.push_back(at + ".template: expected a template name");
       return nullptr;
     }
-    const Node* proto = templates_ ? templates_->Get(t->get<std::string>()) : nullptr;
+    // A missing name is this file's slip, reported here; whether it stops the run is up to the
+    // file's owner.
+    const std::string name = t->get<std::string>();
+    const Node* proto = templates_ && templates_->Has(name) ? templates_->Get(name) : nullptr;
     if (!proto) {
       out.errors.push_back(at + ".template: no template named " + t->get<std::string>());
       return nullptr;

@@ -15,7 +15,7 @@ namespace fs = std::filesystem;
 TemplateLibrary::TemplateLibrary(Engine& engine) : engine_(engine) {}
 TemplateLibrary::~TemplateLibrary() = default;
 
-void TemplateLibrary::AddFolder(const std::string& folder) {
+void TemplateLibrary::AddFolder(const std::string& folder, WhenBroken whenBroken) {
   std::error_code ec;
   if (!fs::is_directory(folder, ec)) {
     Log::Warning("Template folder " + folder + " does not exist");
@@ -34,7 +34,9 @@ void TemplateLibrary::AddFolder(const std::string& folder) {
                           known->second.file);
       continue;
     }
-    entries_[name].file = e.path().string();
+    Entry& entry = entries_[name];
+    entry.file = e.path().string();
+    entry.whenBroken = whenBroken;
   }
   if (ec) ContentFailure::Report("Template folder " + folder + " cannot be read through (" + ec.message() + ")");
 }
@@ -67,12 +69,18 @@ const Node* TemplateLibrary::Get(const std::string& name) {
   Entry& e = it->second;
   if (e.root) return e.root.get();
   if (e.failed) return nullptr;
-  // The template is needed and cannot be built: the game cannot go on without it.
+  const bool skipBroken = e.whenBroken == WhenBroken::SkipThePiece;
+  // The template is needed and cannot be built: the game cannot go on without it, unless it is
+  // a piece the game can do without (then it is logged once and stays missing).
   auto fail = [&](const std::string& msg) -> const Node* {
     e.loading = false;
     e.failed = true;
     problems_.push_back(msg);
-    ContentFailure::Report(msg);
+    if (skipBroken) {
+      Log::Error(msg);
+    } else {
+      ContentFailure::Report(msg);
+    }
     return nullptr;
   };
   if (e.loading) return fail(e.file + ": the template " + name + " contains itself");
@@ -87,7 +95,13 @@ const Node* TemplateLibrary::Get(const std::string& name) {
     problems_.push_back(w);
     Log::Warning(w);
   }
-  if (!r.ok() || r.roots.empty()) {
+  if (skipBroken && !r.roots.empty()) {
+    // What could be built is used; each piece that could not is named once.
+    for (auto& m : r.errors) {
+      problems_.push_back(m);
+      Log::Error(m);
+    }
+  } else if (!r.ok() || r.roots.empty()) {
     // One line for the file: its first problem, and how many more there are.
     if (r.errors.empty()) return fail(e.file + ": holds no node tree");
     for (std::size_t i = 1; i < r.errors.size(); ++i) problems_.push_back(r.errors[i]);

@@ -18,6 +18,11 @@ namespace ib {
 
 class Engine;
 
+// What a template that cannot be built as written does to the run: the game's own pieces stop it
+// (it cannot go on without them); a level layout is built from the pieces that can be, each
+// fault logged once, and a layout that cannot be read at all is simply not there.
+enum class WhenBroken { StopTheRun, SkipThePiece };
+
 class TemplateLibrary {
  public:
   // Clones are placed in this engine's scene.
@@ -25,13 +30,13 @@ class TemplateLibrary {
   ~TemplateLibrary();
 
   // Indexes every .json file below the folder by its file name without the extension.
-  void AddFolder(const std::string& folder);
+  void AddFolder(const std::string& folder, WhenBroken whenBroken = WhenBroken::StopTheRun);
   // Adds a template built in code (tests, generated content).
   void Add(const std::string& name, std::unique_ptr<Node> root);
   bool Has(const std::string& name) const;
   // The template's root node (outside the scene); null when it is missing or malformed, which
   // is reported as content the game cannot go on without (one line naming the file and the
-  // place; the run stops).
+  // place; the run stops) unless its folder lets broken pieces be skipped.
   const Node* Get(const std::string& name);
   // The file a template came from ("" for templates made in code).
   std::string FileOf(const std::string& name) const;
@@ -57,6 +62,7 @@ class TemplateLibrary {
     std::unique_ptr<Node> root;
     bool loading = false;
     bool failed = false;
+    WhenBroken whenBroken = WhenBroken::StopTheRun;
   };
   Engine& engine_;
   std::map<std::string, Entry> entries_;

@@ -188,6 +188,60 @@ TEST_F(TemplateTest, MalformedFilesGiveErrorsNamingTheFileAndThePlace) {
   }
 }
 
+// A level layout is built from the pieces that can be built: each broken piece is logged once
+// and left out, the good ones stay, and the run goes on.
+TEST_F(TemplateTest, ALayoutFolderSkipsBrokenPiecesAndTheRunGoesOn) {
+  struct Case {
+    std::string piece;     // one child of the layout, between two good ones
+    std::string expected;  // part of the logged error
+  };
+  const Case cases[] = {
+      {R"({ "name": "Bad", "template": "NoSuchEnemy" })", "no template named NoSuchEnemy"},
+      {R"({ "name": "Bad", "components": [ { "type": "NoSuchThing" } ] })", "no component class named NoSuchThing"},
+      {R"({ "name": "Bad", "components": [ { "type": "Linker", "health": "lots" } ] })", "expected a whole number"},
+      {R"({ "name": "Bad", "components": [ { "type": "Linker", "target": "Nowhere" } ] })", "no node at Nowhere"},
+  };
+  for (const Case& c : cases) {
+    engine.reset();
+    engine = std::make_unique<Engine>();
+    test::TempDir d;
+    std::ofstream(d.File("Level_Test.json")) << R"({ "name": "Level", "children": [ { "name": "Before" }, )" << c.piece
+                                             << R"(, { "name": "After" } ] })";
+    engine->Templates().AddFolder(d.path(), WhenBroken::SkipThePiece);
+    Log::StartCapture();
+    ContentFailure::Reset();
+    Node* level = engine->Templates().Instantiate("Level_Test");
+    ASSERT_NE(level, nullptr) << c.piece;
+    EXPECT_FALSE(ContentFailure::Happened()) << c.piece;
+    EXPECT_NE(level->Find("Before"), nullptr) << c.piece;
+    EXPECT_NE(level->Find("After"), nullptr) << c.piece;
+    int lines = 0;
+    for (auto& line : Log::Captured()) {
+      if (line.level == LogLevel::Error && line.text.find(c.expected) != std::string::npos &&
+          line.text.find("Level_Test.json") != std::string::npos)
+        ++lines;
+    }
+    // Once, however often the layout is placed again.
+    engine->Templates().Instantiate("Level_Test");
+    for (auto& line : Log::Captured()) lines -= line.level == LogLevel::Error && line.text.find(c.expected) != std::string::npos;
+    EXPECT_EQ(lines, 0) << c.piece;
+    EXPECT_FALSE(engine->Templates().Problems().empty()) << "the level checker still hears of it: " << c.piece;
+  }
+}
+
+TEST_F(TemplateTest, AnUnreadableLayoutIsMissingWithoutStoppingTheRun) {
+  Write("Level_Torn.json", R"({ "name": "Level", "children": [ )");
+  engine->Templates().AddFolder(dir.path(), WhenBroken::SkipThePiece);
+  Log::StartCapture();
+  ContentFailure::Reset();
+  EXPECT_EQ(engine->Templates().Instantiate("Level_Torn"), nullptr);
+  EXPECT_EQ(engine->Templates().Instantiate("Level_Torn"), nullptr);
+  EXPECT_FALSE(ContentFailure::Happened());
+  int lines = 0;
+  for (auto& line : Log::Captured()) lines += line.level == LogLevel::Error && line.text.find("Level_Torn.json") != std::string::npos;
+  EXPECT_EQ(lines, 1);
+}
+
 TEST_F(TemplateTest, UnknownFieldIsAWarningNotAFailure) {
   Write("Typo.json", R"({ "components": [ { "type": "Linker", "helth": 3 } ] })");
   engine->Templates().AddFolder(dir.path());
