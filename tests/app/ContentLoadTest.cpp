@@ -65,6 +65,26 @@ class ContentLoadTest : public ::testing::Test {
     }
   }
 
+  struct Case {
+    const char* file;
+    const char* text;
+    const char* why;
+    int level;  // 0: the stored level
+  };
+  // Breaks the case's file, runs the program on it and expects the exit status and one line of
+  // the error stream naming the file and why; then puts the shipped content back.
+  void ExpectRunNamingTheFile(const Case& c, int exitCode) {
+    SCOPED_TRACE(std::string(c.file) + " as " + c.text);
+    Break(c.file, c.text);
+    // The child copies the content into a folder of its own: its path ends the same way.
+    const std::string path = "/content/" + std::string(c.file);
+    EXPECT_EXIT(Run(c.level), ::testing::ExitedWithCode(exitCode),
+                ::testing::AllOf(::testing::HasSubstr(path), ::testing::HasSubstr(c.why),
+                                 ::testing::Truly([&](const std::string& err) { return LinesWith(err, path) == 1; })));
+    fs::remove_all(content);
+    fs::copy(Application::contentPath, content, fs::copy_options::recursive);
+  }
+
   static constexpr const char* kMissing = "(no file)";
   static constexpr const char* kFolder = "(a folder)";
   test::TempDir dir;
@@ -76,12 +96,6 @@ TEST_F(ContentLoadTest, TheShippedContentRunsToTheEnd) {
 }
 
 TEST_F(ContentLoadTest, EachBrokenContentFileEndsTheRunWithOneLineNamingIt) {
-  struct Case {
-    const char* file;
-    const char* text;
-    const char* why;
-    int level;  // 0: the stored level
-  };
   const Case cases[] = {
       {"scenes/startup.json", "[]", "expected a scene object", 0},
       {"scenes/startup.json", R"({"name": 5, "nodes": []})", "the scene's \"name\" must be text", 0},
@@ -95,26 +109,10 @@ TEST_F(ContentLoadTest, EachBrokenContentFileEndsTheRunWithOneLineNamingIt) {
       {"levels/levels.json", kFolder, "is a folder, not a file", 0},
       {"templates/Hero_Classic.json", "{", "not valid JSON", 0},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.file) + " as " + c.text);
-    Break(c.file, c.text);
-    // The child copies the content into a folder of its own: its path ends the same way.
-    const std::string path = "/content/" + std::string(c.file);
-    EXPECT_EXIT(Run(c.level), ::testing::ExitedWithCode(1),
-                ::testing::AllOf(::testing::HasSubstr(path), ::testing::HasSubstr(c.why),
-                                 ::testing::Truly([&](const std::string& err) { return LinesWith(err, path) == 1; })));
-    fs::remove_all(content);
-    fs::copy(Application::contentPath, content, fs::copy_options::recursive);
-  }
+  for (const Case& c : cases) ExpectRunNamingTheFile(c, 1);
 }
 
 TEST_F(ContentLoadTest, ABrokenLayoutIsNamedOnceAndTheRunGoesOn) {
-  struct Case {
-    const char* file;
-    const char* text;
-    const char* why;
-    int level;
-  };
   const Case cases[] = {
       // The layout keeps what could be built: here its root, without the pieces.
       {"levels/Level_Meadow.json", R"({"name": "Level_Meadow", "children": {}})", "children: expected a list", 0},
@@ -122,16 +120,7 @@ TEST_F(ContentLoadTest, ABrokenLayoutIsNamedOnceAndTheRunGoesOn) {
       {"levels/Level_River.json", "[1, 2]", "root: expected a node object", 2},
       {"levels/Level_River.json", "{", "not valid JSON", 2},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.file) + " as " + c.text);
-    Break(c.file, c.text);
-    const std::string path = "/content/" + std::string(c.file);
-    EXPECT_EXIT(Run(c.level), ::testing::ExitedWithCode(0),
-                ::testing::AllOf(::testing::HasSubstr(path), ::testing::HasSubstr(c.why),
-                                 ::testing::Truly([&](const std::string& err) { return LinesWith(err, path) == 1; })));
-    fs::remove_all(content);
-    fs::copy(Application::contentPath, content, fs::copy_options::recursive);
-  }
+  for (const Case& c : cases) ExpectRunNamingTheFile(c, 0);
 }
 
 }  // namespace
