@@ -325,5 +325,23 @@ TEST_F(EnemyKindsScenarioTest, AKindDestroyedInTheMiddleOfItsActLeavesNothingBeh
   }
 }
 
+TEST_F(EnemyKindsScenarioTest, AHeroBumpedByAChargeDoesNotSlideOn) {
+  // A charge (or any shove of bodies) leaves the hero's body moving; only steering moves it.
+  HeroMovedByPhysics();
+  Rigidbody* body = hero->node()->GetComponent<Rigidbody>();
+  hero->rb = body;  // as the sending of the hero takes it
+  RunFrames(2);
+  const glm::vec3 at = hero->node()->Position();
+  body->SetVelocity({4.0f, 0.0f, 0.0f});
+  RunSeconds(1.0f);
+  EXPECT_LT(glm::distance(hero->node()->Position(), at), 0.2f);
+  // Its own knock-back still carries it.
+  Node* attacker = engine->CreateNode("Attacker");
+  attacker->SetPosition(at + glm::vec3(0.0f, 0.0f, 2.0f));
+  hero->GetDamage(1.0f, attacker);
+  RunSeconds(0.2f);
+  EXPECT_GT(glm::distance(hero->node()->Position(), at), 0.2f);
+}
+
 }  // namespace
 }  // namespace ib::test
