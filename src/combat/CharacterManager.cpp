@@ -250,6 +250,9 @@ void CharacterManager::FixedUpdate() {
     const float zMin = cam->ScreenToWorldPoint({0.0f, static_cast<float>(cam->pixelHeight()), 4.5f}).z;
     p.z = std::max(p.z, zMin);
   }
+  // The hero goes where it is steered: a bump from a charging or crowding enemy must not leave
+  // it sliding on for ever. Its own knock-back (a push that it stops after a tenth) is let be.
+  if (hero->rb && !hero->rb->isKinematic() && !hero->hurtSequence) hero->rb->SetVelocity(glm::vec3(0.0f));
   if (characterCanMove) {
     if (moveByTransform || !hero->rb) {
       h->SetPosition(p);

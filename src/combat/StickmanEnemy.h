@@ -83,13 +83,15 @@ class StickmanEnemy : public Stickman {
   void DisplayDamageEffects(Node* attacker) override;
   // The dash of an enemy that keeps its distance: at the hero and back, 1.15 s apart.
   Task DoPseudoMeleeAttackAnimation();
+  // The walk of the model's legs follows the agent's speed (kinds with a frame tick of their
+  // own call it there).
+  void ShowWalking();
 
  private:
   Task StartChaseNextFrame();
   Task KnockBack(glm::vec3 from);
   Task StrikeCooldown();
   void TouchedSomething(const Collision& c);
-  void ShowWalking();
   Ref<Animator> animator_;
   // Where the enemy hangs outside a lunge.
   Ref<Node> lungeParent_;

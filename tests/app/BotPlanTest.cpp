@@ -103,8 +103,8 @@ TEST(BotPlanTest, CardButtonPrefersGoingOnAndTakesAnyOtherwise) {
 }
 
 TEST(BotPlanTest, ReportLineNamesLevelLayoutOutcomeTimeAndKills) {
-  EXPECT_EQ(ReportLine({3, "Level_River", true, 41.25, 7}), "level 3 Level_River won 41.2s 7 kills");
-  EXPECT_EQ(ReportLine({1, "Level_Meadow", false, 120.0, 1}), "level 1 Level_Meadow lost 120.0s 1 kill");
+  EXPECT_EQ(ReportLine({3, "Level_River", true, 41.25, 7, {}}), "level 3 Level_River won 41.2s 7 kills");
+  EXPECT_EQ(ReportLine({1, "Level_Meadow", false, 120.0, 1, {}}), "level 1 Level_Meadow lost 120.0s 1 kill");
 }
 
 TEST(StrokeSetTest, UnusableSetsAreRefusedWithTheReason) {
@@ -165,6 +165,44 @@ TEST(StrokeSetTest, AVariedHeroStaysOnThePanelAndCloseToItsSet) {
     }
     EXPECT_EQ(v->weapon.size(), 2u);
   }
+}
+
+TEST(BotPlanTest, TheHeroGetsOutOfTheWayOfWhatAnEnemyIsAboutToDo) {
+  const glm::vec3 hero(0.0f, 0.0f, 10.0f);
+  const glm::vec3 goal(0.0f, 0.0f, 40.0f);  // straight on, along +z
+  struct Case {
+    const char* what;
+    std::vector<Threat> threats;
+    glm::vec2 dodge;  // zero: nothing to dodge
+  };
+  const Case cases[] = {
+      {"nothing going on", {}, {0, 0}},
+      {"back off a punching boxer", {{ThreatKind::Boxer, {0, 0, 11.2f}, {}}}, {0, -1}},
+      {"a punching boxer out of reach", {{ThreatKind::Boxer, {0, 0, 14}, {}}}, {0, 0}},
+      // Across a charge's line, toward the goal's side; straight ahead both sides are as good.
+      {"step off a charge from the side", {{ThreatKind::Pusher, {4, 0, 14}, {}}}, glm::normalize(glm::vec2(-1, 1))},
+      {"a pusher too far to reach", {{ThreatKind::Pusher, {0, 0, 20}, {}}}, {0, 0}},
+      {"off the spot a jumper lands on", {{ThreatKind::Jumper, {0, 0, 13}, {0.5f, 0, 10}}}, {-1, 0}},
+      {"a jumper landing elsewhere", {{ThreatKind::Jumper, {0, 0, 13}, {0, 0, 12}}}, {0, 0}},
+      {"a jumper landing right underfoot: away from it", {{ThreatKind::Jumper, {0, 0, 13}, hero}}, {0, -1}},
+      {"off the spot a mole comes up on", {{ThreatKind::Mole, {3, 0, 10}, {0, 0, 10.6f}}}, {0, -1}},
+      {"a mole coming up far away", {{ThreatKind::Mole, {3, 0, 10}, {3, 0, 14}}}, {0, 0}},
+      {"one foe in reach is fought", {{ThreatKind::Foe, {0, 0, 11}, {}}}, {0, 0}},
+      {"two foes in reach: out of their crowd",
+       {{ThreatKind::Foe, {0.5f, 0, 11}, {}}, {ThreatKind::Foe, {-0.5f, 0, 11}, {}}, {ThreatKind::Foe, {0, 0, 13}, {}}},
+       {0, -1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const glm::vec2 d = DodgeDirection(hero, goal, c.threats);
+    EXPECT_NEAR(d.x, c.dodge.x, 1e-4f);
+    EXPECT_NEAR(d.y, c.dodge.y, 1e-4f);
+  }
+  // Two threats at once: away from both.
+  const glm::vec2 both = DodgeDirection(hero, goal, {{ThreatKind::Boxer, {0, 0, 11}, {}}, {ThreatKind::Mole, {0, 0, 20}, {1, 0, 10}}});
+  EXPECT_LT(both.x, 0.0f);
+  EXPECT_LT(both.y, 0.0f);
+  EXPECT_NEAR(glm::length(both), 1.0f, 1e-4f);
 }
 
 }  // namespace

@@ -48,7 +48,7 @@ TEST_F(FlowContentTest, EveryListedLayoutIsALevelView) {
   EXPECT_TRUE(engine->Templates().Problems().empty()) << engine->Templates().Problems().front();
 }
 
-// The ten layouts in the order a player meets them: what each asks for (a drawn weapon, a
+// The shipped layouts in the order a player meets them: what each asks for (a drawn weapon, a
 // boss), what it pays, how many waves it sends and how big each is.
 TEST_F(FlowContentTest, TheShippedLayoutsComeInTheirOrderOfPlay) {
   struct Row {
@@ -69,6 +69,7 @@ TEST_F(FlowContentTest, TheShippedLayoutsComeInTheirOrderOfPlay) {
       {"Level_Islands", false, true, 3, {3, 3}},
       {"Level_Quarry", false, true, 3, {3, 4}},
       {"Level_Boss", true, true, 3, {1}},
+      {"Level_MoleField", false, false, 3, {3, 3, 4}},
   };
   auto list = LevelList::Read(LevelList::DefaultFile());
   ASSERT_EQ(list.size(), std::size(rows));

@@ -10,6 +10,10 @@
 #include "combat/EnemyController.h"
 #include "combat/PlayerTarget.h"
 #include "combat/StickmanDefender.h"
+#include "combat/StickmanEnemyBoxer.h"
+#include "combat/StickmanEnemyJumper.h"
+#include "combat/StickmanEnemyMole.h"
+#include "combat/StickmanEnemyPusher.h"
 #include "creation/DrawManager.h"
 #include "flow/GameManager.h"
 #include "flow/LevelView.h"
@@ -49,6 +53,8 @@ constexpr double kWalkOn = 1.5;
 constexpr float kProgress = 0.3f;
 constexpr double kProgressWindow = 2.0;
 constexpr double kSidestep = 1.0;
+// A pusher this close to its next charge is dodged already.
+constexpr float kChargeWarning = 0.7f;
 // How far short of the ground's far edge the hero stops when the level shows no finish.
 constexpr float kEdgeMargin = 1.5f;
 constexpr float kBelowFeet = 1.0f;
@@ -123,6 +129,7 @@ void AutoPlayer::StartLevel() {
   drawTries_ = 0;
   weaponTries_ = 0;
   kills_ = 0;
+  kinds_.clear();
   tracked_.clear();
   playButtons_.clear();
   ended_.reset();
@@ -226,6 +233,7 @@ void AutoPlayer::EndLevel(bool won) {
   // A level that ended before the hero was sent took no time in play.
   r.seconds = step_ == Step::Play ? GameNow() - playStart_ : 0.0;
   r.kills = kills_;
+  r.kinds = kinds_;
   ended_ = r;
   step_ = Step::Card;
   stepSince_ = Now();
@@ -347,9 +355,18 @@ void AutoPlayer::Steer() {
   const glm::vec3 at = hero->node()->Position();
 
   std::vector<glm::vec3> enemies, targets;
+  std::vector<float> enemyHealth;
+  std::vector<bot::Threat> threats;
   if (EnemyController* ec = EnemyController::get()) {
     for (const Ref<Stickman>& e : ec->LivingEnemies()) {
-      if (e && !e->isDead && e->node()->activeInHierarchy()) enemies.push_back(e->node()->Position());
+      if (!e || e->isDead || !e->node()->activeInHierarchy()) continue;
+      // A foe no shot can hurt (a mole underground) is not worth standing still for.
+      if (!e->invincible) {
+        enemies.push_back(e->node()->Position());
+        enemyHealth.push_back(e->health);
+        threats.push_back({bot::ThreatKind::Foe, e->node()->Position(), e->node()->Position()});
+      }
+      if (auto threat = ThreatOf(*e, at)) threats.push_back(*threat);
     }
   }
   GameManager* gm = GameManager::get();
@@ -359,19 +376,36 @@ void AutoPlayer::Steer() {
     }
   }
   const double now = Now();
+  const glm::vec3 heading = bot::NextGoal(at, waveZones_, finishLines_, farEnd_);
+  const glm::vec2 dodge = bot::DodgeDirection(at, heading, threats);
+  if (dodge != glm::vec2(0.0f)) {
+    shootingSince_ = -1.0;
+    progressMark_ = at;
+    progressSince_ = now;
+    Hold(bot::DragOffset(dodge, kReach * static_cast<float>(Screen::height)));
+    return;
+  }
   const float range = hero->attackRange * kRangeShare;
-  // An enemy in range is fought to the end; a target only for a while (one the hero cannot hit
-  // must not hold it for ever).
-  const bool enemyNear = bot::ShouldStopToShoot(at, enemies, range);
-  if (enemyNear || (now >= walkOnUntil_ && bot::ShouldStopToShoot(at, targets, range))) {
-    if (shootingSince_ < 0.0) shootingSince_ = now;
-    if (enemyNear || now - shootingSince_ < kLongestStand) {
-      Lift();
-      progressSince_ = now;
-      progressMark_ = at;
-      return;
+  // An enemy in range is fought for as long as the shots hurt it; a target only for a while.
+  // Neither holds the hero for ever when it cannot be hit (a target behind a kerb, a foe below
+  // the view): after a long stand without harm done, it walks on for a while.
+  if (now >= walkOnUntil_) {
+    const bool enemyNear = bot::ShouldStopToShoot(at, enemies, range);
+    if (enemyNear || bot::ShouldStopToShoot(at, targets, range)) {
+      float foeHealth = 0.0f;
+      for (std::size_t i = 0; i < enemies.size(); ++i) {
+        if (bot::ShouldStopToShoot(at, {enemies[i]}, range)) foeHealth += enemyHealth[i];
+      }
+      if (shootingSince_ < 0.0 || (enemyNear && foeHealth < standHealth_ - 1e-3f)) shootingSince_ = now;
+      standHealth_ = foeHealth;
+      if (now - shootingSince_ < kLongestStand) {
+        Lift();
+        progressSince_ = now;
+        progressMark_ = at;
+        return;
+      }
+      walkOnUntil_ = now + kWalkOn;
     }
-    walkOnUntil_ = now + kWalkOn;
   }
   shootingSince_ = -1.0;
 
@@ -401,6 +435,26 @@ void AutoPlayer::Steer() {
   }
   if (now < sidestepUntil_) walk = glm::normalize(glm::vec2(sidestepSign_ * -walk.y, sidestepSign_ * walk.x) + 0.3f * walk);
   Hold(bot::DragOffset(walk, kReach * static_cast<float>(Screen::height)));
+}
+
+std::optional<bot::Threat> AutoPlayer::ThreatOf(const Stickman& e, const glm::vec3& hero) {
+  const glm::vec3 at = e.node()->Position();
+  if (auto* boxer = dynamic_cast<const StickmanEnemyBoxer*>(&e)) {
+    if (boxer->boxing) return bot::Threat{bot::ThreatKind::Boxer, at, at};
+  } else if (auto* pusher = dynamic_cast<const StickmanEnemyPusher*>(&e)) {
+    const bool coming = pusher->pushingEnabled && pusher->pushingCounter > pusher->pushingPeriod - kChargeWarning;
+    if (pusher->enemyActivated && (!pusher->pushingEnabled || coming)) return bot::Threat{bot::ThreatKind::Pusher, at, at};
+  } else if (auto* jumper = dynamic_cast<const StickmanEnemyJumper*>(&e)) {
+    // Before it springs the bot reckons the landing as the jumper will.
+    if (jumper->jumping) {
+      const glm::vec3 mark = jumper->flying ? jumper->markedPosition
+                                            : StickmanEnemyJumper::LandingMark(at, hero, jumper->maxJumpDistance);
+      return bot::Threat{bot::ThreatKind::Jumper, at, mark};
+    }
+  } else if (auto* mole = dynamic_cast<const StickmanEnemyMole*>(&e)) {
+    if (mole->digging && !mole->onSurface) return bot::Threat{bot::ThreatKind::Mole, at, mole->markedPosition};
+  }
+  return std::nullopt;
 }
 
 void AutoPlayer::Hold(glm::vec2 offset) {
@@ -438,6 +492,8 @@ void AutoPlayer::CountKills() {
   if (!ec) return;
   for (const Ref<Stickman>& e : ec->LivingEnemies()) {
     if (!e || e->isDead) continue;
+    const std::string kind = e->TypeName();
+    if (std::find(kinds_.begin(), kinds_.end(), kind) == kinds_.end()) kinds_.push_back(kind);
     const bool known = std::any_of(tracked_.begin(), tracked_.end(), [&](const Ref<Stickman>& t) { return t.get() == e.get(); });
     if (!known) tracked_.push_back(e);
   }
@@ -530,7 +586,7 @@ void WriteBot(Engine& engine, nlohmann::json& out) {
   nlohmann::json list = nlohmann::json::array();
   for (const bot::LevelReport& l : bot->played()) {
     list.push_back({{"shown", l.shown}, {"layout", l.layout}, {"result", l.won ? "won" : "lost"},
-                    {"seconds", l.seconds}, {"kills", l.kills}});
+                    {"seconds", l.seconds}, {"kills", l.kills}, {"kinds", l.kinds}});
   }
   out["bot"] = list;
 }

@@ -9,7 +9,10 @@
 // (nodes carrying an EnemySpawnTrigger) or the finish line (an OnDefenderEnterTrigger whose
 // isFinishLine is set), else the layout's far end, bends around LavaTrigger and KillerTrigger
 // zones, and lifts the finger while an enemy or target is within the hero's range so the hero
-// shoots. When the level ends it taps through the result card (a button that appeared with the
+// shoots (a foe no shot can hurt, like a mole underground, does not hold it). Before all that it
+// gets out of the way of what an enemy is about to do (BotPlan's DodgeDirection): it backs off
+// a boxer's punch, steps off a pusher's charge and off the spot a jumper lands or a mole comes
+// up on. Each level's record names the enemy classes it met. When the level ends it taps through the result card (a button that appeared with the
 // results, preferring the names of BotPlan's PickCardButton). A level that has not ended after
 // kPlayLimit game seconds is given up and counted lost.
 //
@@ -65,6 +68,8 @@ class AutoPlayer : public EngineSystem {
   void Lift();
   void Hold(glm::vec2 offset);
   void CountKills();
+  // What an enemy is about to do that the hero should get out of the way of, if anything.
+  static std::optional<bot::Threat> ThreatOf(const Stickman& enemy, const glm::vec3& hero);
   void ScanLevel();
   // Waits this many seconds (of the engine's real clock) before the next decision.
   void Pause(double seconds);
@@ -95,6 +100,7 @@ class AutoPlayer : public EngineSystem {
   double stepSince_ = 0.0;   // real clock, when the current step began
   double playStart_ = 0.0;   // game clock, when the hero was sent
   int kills_ = 0;
+  std::vector<std::string> kinds_;
   std::vector<Ref<Stickman>> tracked_;
   std::set<std::string> playButtons_;
   std::optional<bot::LevelReport> ended_;
@@ -108,7 +114,8 @@ class AutoPlayer : public EngineSystem {
   std::vector<glm::vec3> waveZones_, finishLines_;
   std::vector<bot::Hazard> hazards_;
   glm::vec3 farEnd_{0.0f};
-  double shootingSince_ = -1.0;
+  double shootingSince_ = -1.0;  // since the stand began, or the foes in range were last hurt
+  float standHealth_ = 0.0f;      // the health of the foes in range, last frame
   double walkOnUntil_ = 0.0;
   glm::vec3 progressMark_{0.0f};
   double progressSince_ = 0.0;

@@ -17,7 +17,23 @@ constexpr float kHazardClearance = 0.8f;
 // Closer than this the hero stands on its goal: pushing on would only make it sway about it.
 constexpr float kArrived = 0.5f;
 
+// How close each act is dangerous: a boxer's gloves reach about a metre (with room to spare
+// for its wind-up steps), a pusher charges across several metres (the hero steps across its line), a stomp and a mole's
+// surfacing hit the spot and a body's width around it.
+constexpr float kBoxerReach = 2.4f;
+constexpr float kChargeReach = 7.5f;
+constexpr float kStompRadius = 1.4f;
+constexpr float kSurfacingRadius = 1.4f;
+// Two foes this close strike the hero at once: more than it outlasts.
+constexpr float kCrowdReach = 1.3f;
+constexpr int kCrowd = 2;
+
 glm::vec2 Ground(const glm::vec3& v) { return {v.x, v.z}; }
+
+glm::vec2 Unit(glm::vec2 v, glm::vec2 fallback) {
+  const float l = glm::length(v);
+  return l < 1e-4f ? fallback : v / l;
+}
 
 std::string Lower(std::string s) {
   for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -74,6 +90,47 @@ glm::vec2 DragOffset(glm::vec2 walk, float reach) { return glm::vec2(walk.x, -wa
 bool ShouldStopToShoot(const glm::vec3& hero, const std::vector<glm::vec3>& foes, float attackRange) {
   return std::any_of(foes.begin(), foes.end(),
                      [&](const glm::vec3& f) { return glm::distance(Ground(f), Ground(hero)) <= attackRange; });
+}
+
+glm::vec2 DodgeDirection(const glm::vec3& hero, const glm::vec3& goal, const std::vector<Threat>& threats) {
+  const glm::vec2 h = Ground(hero);
+  const glm::vec2 ahead = Unit(Ground(goal) - h, glm::vec2(0.0f, 1.0f));
+  glm::vec2 push(0.0f);
+  glm::vec2 crowdCentre(0.0f);
+  int crowd = 0;
+  for (const Threat& t : threats) {
+    const glm::vec2 from = Ground(t.at);
+    switch (t.kind) {
+      case ThreatKind::Foe:
+        if (glm::distance(h, from) < kCrowdReach) {
+          crowdCentre += from;
+          ++crowd;
+        }
+        break;
+      case ThreatKind::Boxer:
+        if (glm::distance(h, from) < kBoxerReach) push += Unit(h - from, -ahead);
+        break;
+      case ThreatKind::Pusher: {
+        const glm::vec2 line = h - from;
+        if (glm::length(line) >= kChargeReach) break;
+        const glm::vec2 dir = Unit(line, ahead);
+        glm::vec2 side(-dir.y, dir.x);
+        // Out of the lane toward where the hero is going; straight across it, to the left.
+        if (glm::dot(side, ahead) < -1e-3f) side = -side;
+        push += side;
+        break;
+      }
+      case ThreatKind::Jumper:
+      case ThreatKind::Mole: {
+        const float radius = t.kind == ThreatKind::Jumper ? kStompRadius : kSurfacingRadius;
+        const glm::vec2 mark = Ground(t.mark);
+        if (glm::distance(h, mark) < radius) push += Unit(h - mark, Unit(h - from, -ahead));
+        break;
+      }
+    }
+  }
+  if (crowd >= kCrowd) push += Unit(h - crowdCentre / static_cast<float>(crowd), -ahead);
+  return Unit(push, glm::vec2(0.0f));
 }
 
 std::optional<std::string> PickCardButton(const std::vector<std::string>& shown) {

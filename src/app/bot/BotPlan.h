@@ -35,6 +35,23 @@ glm::vec2 DragOffset(glm::vec2 walk, float reach);
 // True when a foe is close enough that the hero, standing still, shoots it.
 bool ShouldStopToShoot(const glm::vec3& hero, const std::vector<glm::vec3>& foes, float attackRange);
 
+// An enemy act the hero had better not stand in: a boxer winding up or punching, a pusher
+// about to charge or charging, a jumper on its way down, a mole about to come up; and any foe
+// at all, which counts once several crowd the hero. `mark` is where a jumper lands or a mole
+// surfaces.
+enum class ThreatKind { Boxer, Pusher, Jumper, Mole, Foe };
+struct Threat {
+  ThreatKind kind = ThreatKind::Boxer;
+  glm::vec3 at{0.0f};
+  glm::vec3 mark{0.0f};
+};
+
+// The ground direction (unit length) that takes the hero out of the way of the threats near it,
+// or zero when none needs dodging: back away from a punching boxer, step off a charging pusher's
+// line (to the side the goal lies on), off a jumper's or a mole's mark, and out of a crowd of
+// foes striking it together (the hero outruns them, then shoots again from its range).
+glm::vec2 DodgeDirection(const glm::vec3& hero, const glm::vec3& goal, const std::vector<Threat>& threats);
+
 // The button that takes the player on from a level's result card, among the names of the
 // buttons shown: a name with one of the words players read as "go on" (next, continue, retry,
 // restart, claim, skip, no thanks), in that order of preference; else the first one shown.
@@ -47,6 +64,8 @@ struct LevelReport {
   bool won = false;
   double seconds = 0.0;  // game seconds from the hero's sending to the level's end
   int kills = 0;
+  // The classes of the enemies the level sent, in the order first seen.
+  std::vector<std::string> kinds;
 };
 
 // "level 3 Level_River won 41.2s 7 kills": the line printed for every level.
