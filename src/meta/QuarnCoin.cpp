@@ -67,7 +67,7 @@ void QuarnCoin::OnTriggerEnter(Collider* other) {
   if (!touched->GetComponentInParent<StickmanDefender>()) return;
   alreadyPicked = true;
   GameManager* gm = GameManager::get();
-  FxManager* fx = gm && gm->fxManager ? gm->fxManager.get() : nullptr;
+  FxManager* fx = gm && gm->fxManager ? gm->fxManager.get() : engine()->FindObjectOfType<FxManager>(false);
   if (fx) fx->MakeCoinPickup(node()->Position());
   if (BoxCollider* box = Volume()) box->SetEnabled(false);
   if (CurrencyManager* coins = CurrencyManager::get()) {

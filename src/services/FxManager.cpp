@@ -148,10 +148,8 @@ void FxManager::Show(Burst& burst, int amount) {
 }
 
 int FxManager::runningBursts() const {
-  return static_cast<int>(std::count_if(bursts_.begin(), bursts_.end(), [](const std::weak_ptr<Burst>& b) {
-    auto live = b.lock();
-    return live && live->held > 0;
-  }));
+  return static_cast<int>(
+      std::count_if(bursts_.begin(), bursts_.end(), [](const std::shared_ptr<Burst>& b) { return b->held > 0; }));
 }
 
 void FxManager::ClaimCoins(ICoinsButton* coinsButton, std::function<void()> endCallback, int currency,
@@ -169,7 +167,6 @@ Task FxManager::CoinBurst(ICoinsButton* coinsButton, std::function<void()> endCa
   if (coins && currency > 0) {
     coins->AddCoinsInFlight(currency, CurrencyManager::kFromClaim);
     burst->held = currency;
-    std::erase_if(bursts_, [](const std::weak_ptr<Burst>& b) { return b.expired(); });
     bursts_.push_back(burst);
   } else if (coins && currency != 0) {
     coins->AddCoins(currency, CurrencyManager::kFromClaim);
@@ -222,13 +219,12 @@ Task FxManager::CoinBurst(ICoinsButton* coinsButton, std::function<void()> endCa
   co_await WaitRealtime(kMaxFlightTime + 1.0f);
   // Images that never arrived (their button went away) still show their coins.
   Show(*burst, burst->held);
+  std::erase(bursts_, burst);
   if (endCallback) endCallback();
 }
 
 void FxManager::OnDisable() {
-  for (std::weak_ptr<Burst>& b : bursts_) {
-    if (auto live = b.lock()) Show(*live, live->held);
-  }
+  for (std::shared_ptr<Burst>& b : bursts_) Show(*b, b->held);
   bursts_.clear();
 }
 

@@ -125,7 +125,7 @@ class FxManager : public Component {
   static void Show(Burst& burst, int amount);
   Task CoinBurst(ICoinsButton* coinsButton, std::function<void()> endCallback, int currency);
   Task UnlockSplash(Ref<Node> colorButton, glm::vec4 splashColor, std::function<void()> endCallback);
-  std::vector<std::weak_ptr<Burst>> bursts_;
+  std::vector<std::shared_ptr<Burst>> bursts_;
 };
 
 }  // namespace ib
