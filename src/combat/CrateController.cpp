@@ -136,8 +136,7 @@ void CrateController::ReleaseReward() {
   for (const glm::vec3& point : points) {
     Node* coin = SpawnHere(specialReward);
     if (!coin) return;  // an unknown template: reported once by the library
-    // Coins come to rest on the ground in front of the crate.
-    DOJump(coin, glm::vec3(point.x, 0.0f, point.z), jumpPower, 1, jumpDuration).SetEase(easeFunction);
+    DOJump(coin, point, jumpPower, 1, jumpDuration).SetEase(easeFunction);
   }
 }
 

@@ -89,7 +89,7 @@ void CurrencyManager::SubstractCoins(int amountToAdd) {
 void CurrencyManager::Store(int change, const std::string& eventName) {
   PlayerPrefs::SetInt(kCoinsKey, _currentCoins);
   // After the balance: a kill in between loses the event, never the player's coins.
-  GameAnalytics::CustomEvent(eventName, static_cast<float>(change));
+  if (change != 0) GameAnalytics::CustomEvent(eventName, static_cast<float>(change));
 }
 
 Node* CurrencyManager::CounterNode() const {

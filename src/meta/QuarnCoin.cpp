@@ -44,7 +44,15 @@ void QuarnCoin::OnEnable() {
     return;
   }
   // Coins are placed and thrown out above the ground; they settle onto it.
-  if (!flying_ && !alreadyPicked && engine()) DOMoveY(node(), 0.0f, kDropTime);
+  if (!flying_ && !alreadyPicked && engine()) StartSequence(DropToGround());
+}
+
+Task QuarnCoin::DropToGround() {
+  // A coin thrown out of a crate lands first.
+  co_await NextFrame();
+  Node* coin = node();
+  co_await WaitUntil([coin] { return !IsTweening(coin); });
+  if (!alreadyPicked) DOMoveY(coin, 0.0f, kDropTime);
 }
 
 void QuarnCoin::Update() {

@@ -42,6 +42,7 @@ class QuarnCoin : public Component {
   bool flying() const { return flying_; }
 
  private:
+  Task DropToGround();
   Task FlyToCounter();
   void Arrive();
   BoxCollider* Volume() const;

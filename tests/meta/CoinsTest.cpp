@@ -24,6 +24,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
 #include "platform/store/PlayerPrefs.h"
+#include "platform/tween/NodeTweens.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -302,6 +303,17 @@ TEST_F(CoinsTest, MakeBiggerColliderGrowsThePickUpBoxTallerThanWide) {
   QuarnCoin* coin = MakeCoin({0, 0, 0});
   coin->MakeBiggerCollider(12.0f);
   EXPECT_EQ(coin->GetComponent<BoxCollider>()->size(), glm::vec3(12.0f, 39.0f, 12.0f));
+}
+
+TEST_F(CoinsTest, ACoinThrownOutOfACrateLandsThenSettlesOnTheGround) {
+  BuildScene();
+  QuarnCoin* coin = MakeCoin({0, 0.4f, 10});
+  DOJump(coin->node(), {1, 0.4f, 9}, 0.7f, 1, 0.4f);
+  RunSeconds(0.3f);
+  EXPECT_GT(coin->node()->Position().y, 0.3f) << "the jump is not cut short";
+  RunSeconds(0.6f);
+  EXPECT_NEAR(coin->node()->Position().x, 1.0f, 1e-4f) << "where the jump took it";
+  EXPECT_NEAR(coin->node()->Position().y, 0.0f, 1e-4f);
 }
 
 // --- The reward burst ---
