@@ -57,7 +57,7 @@ Task QuarnCoin::DropToGround() {
 
 void QuarnCoin::Update() {
   const glm::vec3 now = node()->Position();
-  if (shadow && now != lastPosition) {
+  if (shadow && shadow->activeSelf() && now != lastPosition) {
     RaycastHit hit;
     if (Physics::Raycast(now, glm::vec3(0.0f, -1.0f, 0.0f), hit, Physics::kInfinity, Physics::kDefaultRaycastLayers,
                          QueryTriggerInteraction::IGNORE)) {
@@ -78,6 +78,8 @@ void QuarnCoin::OnTriggerEnter(Collider* other) {
   FxManager* fx = gm && gm->fxManager ? gm->fxManager.get() : engine()->FindObjectOfType<FxManager>(false);
   if (fx) fx->MakeCoinPickup(node()->Position());
   if (BoxCollider* box = Volume()) box->SetEnabled(false);
+  // The ground is no longer under a coin in the air.
+  if (shadow) shadow->SetActive(false);
   if (CurrencyManager* coins = CurrencyManager::get()) {
     coins->AddCoinsInFlight(1, CurrencyManager::kFromPickup);
     flying_ = true;

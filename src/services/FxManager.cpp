@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "flow/GameManager.h"
 #include "meta/CurrencyManager.h"
 #include "meta/ICoinsButton.h"
 #include "meta/QuarnCoin.h"
@@ -30,7 +31,7 @@ IB_AT_STARTUP(RegisterFxManagerCalls) {
 
 namespace {
 // How far in front of the camera the screen-wide effects play.
-constexpr float kConfettiDepth = 6.0f;
+constexpr float kConfettiDepth = 3.0f;
 }  // namespace
 
 void FxManager::Fields(FieldVisitor& v) {
@@ -72,13 +73,20 @@ Node* FxManager::Spawn(const TemplateRef& effect, const glm::vec3& position) {
   return e ? e->Templates().InstantiateAt(effect, position) : nullptr;
 }
 
+Node* FxManager::CameraNode() const {
+  GameManager* gm = GameManager::get();
+  if (gm && gm->mainCamera) return gm->mainCamera.get();
+  Camera* camera = Camera::Main();
+  return camera ? camera->node() : nullptr;
+}
+
 Node* FxManager::SpawnBeforeCamera(const TemplateRef& effect, float depth) {
   Engine* e = engine();
-  Camera* camera = Camera::Main();
+  Node* camera = CameraNode();
   if (!e || effect.empty()) return nullptr;
   if (!camera) return Spawn(effect, glm::vec3(0.0f));
   // Under the camera, so the effect stays on the screen while the camera follows the hero.
-  Node* made = e->Templates().Instantiate(effect.name, camera->node());
+  Node* made = e->Templates().Instantiate(effect.name, camera);
   if (made) {
     // The template's own placement is relative to the middle of the screen.
     made->SetLocalPosition(made->LocalPosition() + glm::vec3(0.0f, 0.0f, depth));
@@ -101,7 +109,8 @@ void FxManager::MakeReviveBeam(const glm::vec3& position) { Spawn(reviveBeam, po
 
 void FxManager::MakeCoinPickup(const glm::vec3& position) {
   Node* made = Spawn(coinPickup, position);
-  if (made && Camera::Main()) made->LookAt(Camera::Main()->node()->Position());
+  Node* camera = CameraNode();
+  if (made && camera) made->LookAt(camera->Position());
 }
 
 void FxManager::CoinVibration() {

@@ -122,6 +122,8 @@ class FxManager : public Component {
   };
   Node* Spawn(const TemplateRef& effect, const glm::vec3& position);
   Node* SpawnBeforeCamera(const TemplateRef& effect, float depth);
+  // The main camera's node (the level controller's), else the live camera's.
+  Node* CameraNode() const;
   static void Show(Burst& burst, int amount);
   Task CoinBurst(ICoinsButton* coinsButton, std::function<void()> endCallback, int currency);
   Task UnlockSplash(Ref<Node> colorButton, glm::vec4 splashColor, std::function<void()> endCallback);
