@@ -125,18 +125,18 @@ class CoinsTest : public EngineTest {
   CurrencyManager* coins() const { return CurrencyManager::get(); }
   std::string CounterText() const { return coins()->currencyText->text; }
 
-  // A hero with two body shapes on its own node, as the game builds one.
+  // A hero as the game builds one: a body shape on its own node, and a moving part below it
+  // that is a body of its own (so a coin between them is touched twice in one step).
   StickmanDefender* MakeHero(glm::vec3 at) {
     Node* n = engine->CreateNode("Hero");
     n->SetLayer(Layers::IndexOf("MainCharacter"));
     n->SetPosition(at);
-    auto* body = n->AddComponent<Rigidbody>();
-    body->SetIsKinematic(true);
-    body->SetUseGravity(false);
-    for (const char* name : {"SelfCollider", "MovementCollider"}) {
-      Node* shape = n->AddChild(name);
-      shape->SetLayer(Layers::IndexOf("MainCharacter"));
-      shape->AddComponent<BoxCollider>()->SetSize({0.8f, 1.6f, 0.8f});
+    for (Node* part : {n, n->AddChild("Skeleton")}) {
+      auto* body = part->AddComponent<Rigidbody>();
+      body->SetIsKinematic(true);
+      body->SetUseGravity(false);
+      part->SetLayer(Layers::IndexOf("MainCharacter"));
+      part->AddComponent<BoxCollider>()->SetSize({0.8f, 1.6f, 0.8f});
     }
     return n->AddComponent<StickmanDefender>();
   }
@@ -354,7 +354,9 @@ TEST_F(CoinsTest, ABurstSplitsItsAmountOverTheImagesWithTheRemainderAtOnce) {
       const bool onTheWay = value == 0 || (shares >= 0 && (c.perImage ? shares % c.perImage == 0 : shares == 0));
       EXPECT_TRUE(onTheWay) << value;
     }
-    if (c.perImage > 0) EXPECT_GT(shown.size(), 3u) << "the images arrive one after another";
+    if (c.perImage > 0) {
+      EXPECT_GT(shown.size(), 3u) << "the images arrive one after another";
+    }
     EXPECT_EQ(origin->ChildCount(), 0u) << "every image is gone";
     EXPECT_EQ(AnalyticsBalance(), c.amount);
   }
