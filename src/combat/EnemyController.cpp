@@ -11,6 +11,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/TemplateLibrary.h"
+#include "services/FeedbackManager.h"
 
 namespace ib {
 
@@ -68,10 +69,11 @@ const std::vector<Ref<Stickman>>& EnemyController::LivingEnemies() {
 
 void EnemyController::OnEnemyDie(Stickman* enemy) {
   ++killCount;
+  GameManager* gm = GameManager::get();
+  if (gm && gm->feedbackManager) gm->feedbackManager->AddKillCount();
   UnregisterEnemy(enemy);
   auto* marked = dynamic_cast<StickmanEnemy*>(enemy);
   if (!marked || !marked->triggersWinLevelAfterDeath) return;
-  GameManager* gm = GameManager::get();
   if (!gm) {
     Log::Warning("(EnemyController) no level controller: the marked enemy's win skipped");
     return;
