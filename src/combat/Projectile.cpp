@@ -70,6 +70,9 @@ void Projectile::MakePiercing() {
 
 void Projectile::Update() {
   if (!isThrown || destroying_ || alreadyCollided) return;
+  if (bouncesLeft > 0) {
+    if (Rigidbody* body = GetComponent<Rigidbody>()) cruiseSpeed_ = std::max(cruiseSpeed_, glm::length(body->velocity()));
+  }
   flightTime_ += Time::deltaTime();
   if (flightTime_ >= kMaxFlightSeconds) {
     destroying_ = true;
@@ -82,7 +85,7 @@ void Projectile::OnCollisionEnter(const Collision& c) {
 }
 
 void Projectile::OnTriggerEnter(Collider* other) {
-  if (isPiercingProjectile) OnContact(other);
+  if (isPiercingProjectile || passingThrough_) OnContact(other);
 }
 
 void Projectile::OnContact(Collider* other) {
@@ -142,18 +145,30 @@ bool Projectile::BounceOn(const Stickman& from) {
     bool already = false;
     for (const ObjectRef& h : hit_) already = already || h.GetObject() == e.get();
     if (already) continue;
-    at.push_back(e->node()->Position() + glm::vec3(0.0f, 0.5f, 0.0f));
+    // The middle of its body, not its feet.
+    Collider* shape = e->node()->GetComponentInChildren<Collider>();
+    at.push_back(shape ? shape->bounds().center : e->node()->Position() + glm::vec3(0.0f, 0.5f, 0.0f));
     who.push_back(e.get());
   }
   const int i = BounceTargetIndex(at, node()->Position(), bounceRange);
   if (i < 0) return false;
   const glm::vec3 to = at[static_cast<std::size_t>(i)] - node()->Position();
   if (glm::length(to) < 1e-4f) return false;
-  const float speed = std::max(glm::length(self->velocity()), kLeastBounceSpeed);
+  const float speed = std::max({cruiseSpeed_, glm::length(self->velocity()), kLeastBounceSpeed});
   self->SetVelocity(glm::normalize(to) * speed);
   bouncesLeft -= 1;
   flightTime_ = 0.0f;
+  if (!passingThrough_) StartSequence(PassThrough());
   return true;
+}
+
+Task Projectile::PassThrough() {
+  passingThrough_ = true;
+  for (Collider* c : node()->GetComponentsInChildren<Collider>(true)) c->SetIsTrigger(true);
+  co_await Wait(0.15f);
+  passingThrough_ = false;
+  if (isPiercingProjectile || alreadyCollided) co_return;
+  for (Collider* c : node()->GetComponentsInChildren<Collider>(true)) c->SetIsTrigger(false);
 }
 
 void Projectile::DeativateColliders() {

@@ -72,8 +72,12 @@ class Projectile : public Component {
   void HitWithForce(Stickman& enemy);
   // Sends the shot on to the next enemy; false when there is none near.
   bool BounceOn(const Stickman& from);
+  // A bounced shot passes through for a moment, out of the enemy it hit.
+  Task PassThrough();
   bool destroying_ = false;
+  bool passingThrough_ = false;
   float flightTime_ = 0.0f;
+  float cruiseSpeed_ = 0.0f;
   std::vector<ObjectRef> hit_;
 };
 

@@ -175,6 +175,7 @@ void PowerupsManager::RestackViews() {
 }
 
 void PowerupsManager::RemoveAllPowerups() {
+  Log::Info("PowerupsManager.RemoveAllPowerups()");
   isEndGame = true;
   // A copy: each stop takes its own entry out of the list.
   const std::vector<ActivePowerup> running = activePowersList;
