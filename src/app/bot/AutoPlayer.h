@@ -8,7 +8,8 @@
 // when the level asks for one and sends the hero. In play it walks toward the next wave zone
 // (nodes carrying an EnemySpawnTrigger) or the finish line (an OnDefenderEnterTrigger whose
 // isFinishLine is set), else the layout's far end, bends around LavaTrigger and KillerTrigger
-// zones, and lifts the finger while an enemy or target is within the hero's range so the hero
+// zones, turns aside for power-ups lying near its way (BotPlan's PickupWaypoint), and lifts the
+// finger while an enemy or target is within the hero's range so the hero
 // shoots. When the level ends it taps through the result card (a button that appeared with the
 // results, preferring the names of BotPlan's PickCardButton). A level that has not ended after
 // kPlayLimit game seconds is given up and counted lost.
@@ -107,6 +108,7 @@ class AutoPlayer : public EngineSystem {
   double nextScan_ = 0.0;
   std::vector<glm::vec3> waveZones_, finishLines_;
   std::vector<bot::Hazard> hazards_;
+  std::vector<Ref<Node>> pickups_;
   glm::vec3 farEnd_{0.0f};
   double shootingSince_ = -1.0;
   double walkOnUntil_ = 0.0;
