@@ -1,9 +1,12 @@
 #include "meta/PowerupInvisibility.h"
 
+#include <algorithm>
+
 #include "combat/EnemyController.h"
 #include "combat/ShootingWeapon.h"
 #include "combat/StickmanDefender.h"
 #include "combat/StickmanEnemy.h"
+#include "meta/PowerupsManager.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Node.h"
 #include "platform/core/Engine.h"
@@ -24,18 +27,32 @@ void PowerupInvisibility::Fields(FieldVisitor& v) {
   v.Field("heroAlpha", heroAlpha);
 }
 
-void PowerupInvisibility::SetHeroAlpha(float alpha) {
+void PowerupInvisibility::Fade() {
   for (const Stickman::BlinkTarget& t : character->BlinkTargets()) {
     Material* m = t.renderer->material();
     glm::vec4 c = m->GetColor(t.property);
-    c.a = alpha;
+    faded_.push_back({t.renderer, t.property, c.a});
+    c.a = std::min(c.a, heroAlpha);
     m->SetColor(t.property, c);
   }
 }
 
+void PowerupInvisibility::Unfade() {
+  for (const Faded& f : faded_) {
+    auto* r = dynamic_cast<Renderer*>(f.renderer.get());
+    if (!r) continue;
+    Material* m = r->material();
+    glm::vec4 c = m->GetColor(f.property);
+    c.a = f.alpha;
+    m->SetColor(f.property, c);
+  }
+  faded_.clear();
+}
+
 void PowerupInvisibility::StartEffect() {
+  // A second invisibility finds the hero faded already.
+  if (!character->isInvisible) Fade();
   character->isInvisible = true;
-  SetHeroAlpha(heroAlpha);
   LoseTrack();
 }
 
@@ -88,7 +105,15 @@ void PowerupInvisibility::EndEffect() {
   quietGuns_.clear();
   // Another invisibility still running keeps the hero unseen; it finds the enemies again.
   character->isInvisible = OthersOfTypeRunning();
-  if (!character->isInvisible) SetHeroAlpha(1.0f);
+  if (character->isInvisible) {
+    // The one still running takes over giving the colours back.
+    if (auto* other = dynamic_cast<PowerupInvisibility*>(Manager()->FirstRunning(powerType, this))) {
+      other->faded_.insert(other->faded_.end(), faded_.begin(), faded_.end());
+    }
+    faded_.clear();
+  } else {
+    Unfade();
+  }
 }
 
 }  // namespace ib

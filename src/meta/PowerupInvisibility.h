@@ -35,8 +35,16 @@ class PowerupInvisibility : public Powerup {
     Ref<Node> spot;
     float nextMove = 0.0f;
   };
+  struct Faded {
+    Ref<Component> renderer;
+    const char* property;
+    float alpha;
+  };
   void LoseTrack();
-  void SetHeroAlpha(float alpha);
+  // Fades the hero's colours, remembering each one's own alpha; Unfade gives them back.
+  void Fade();
+  void Unfade();
+  std::vector<Faded> faded_;
   std::vector<Wanderer> wanderers_;
   std::vector<Ref<Component>> quietGuns_;
   float clock_ = 0.0f;

@@ -10,6 +10,9 @@
 #include "PowerupFixture.h"
 #include "combat/StickmanEnemy.h"
 #include "meta/PowerupFireballs.h"
+#include "meta/PowerupShieldController.h"
+#include "platform/render/Material.h"
+#include "platform/render/Renderer.h"
 #include "meta/PowerupUIView.h"
 #include "platform/core/Plugins.h"
 #include "platform/ui/Text.h"
@@ -242,6 +245,19 @@ TEST_F(PowerupFaults, InvisibleTheEnemiesWanderAndFindTheHeroAgainAfter) {
   ASSERT_TRUE(RunOut(p));
   EXPECT_EQ(enemy->target.get(), hero->node());
   EXPECT_EQ(late->target.get(), hero->node());
+}
+
+TEST_F(PowerupFaults, InvisibilityFadesTheHeroAndGivesEachColourItsOwnAlphaBack) {
+  Take("Shield");
+  Renderer* bubble = hero->node()->GetComponentInChildren<PowerupShieldController>(false)->GetComponent<Renderer>();
+  Renderer* fill = hero->healthBarController->healthSpriteBar.get();
+  ASSERT_TRUE(bubble && fill);
+  const float bubbleAlpha = bubble->material()->GetColor("_Color").a;
+  Powerup* p = Take("Invisibility");
+  EXPECT_LT(fill->material()->GetColor("_Color").a, 0.5f) << "see-through";
+  ASSERT_TRUE(RunOut(p));
+  EXPECT_FLOAT_EQ(fill->material()->GetColor("_Color").a, 1.0f);
+  EXPECT_FLOAT_EQ(bubble->material()->GetColor("_Color").a, bubbleAlpha) << "the bubble stays see-through";
 }
 
 TEST_F(PowerupFaults, TheDumpListsTheRunningPowerupsWithTheirSecondsLeft) {
