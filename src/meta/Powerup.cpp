@@ -28,12 +28,13 @@ void Powerup::Fields(FieldVisitor& v) {
   v.Field("onPickUpParticles", onPickUpParticles);
   v.Field("powerParticles", powerParticles);
   v.Field("powerbarColor", powerbarColor);
+  v.Field("floatingObject", floatingObject);
   v.Field("spinSeconds", spinSeconds);
   v.Field("floatHeight", floatHeight);
 }
 
 void Powerup::Start() {
-  Node* look = pickObject.get();
+  Node* look = floatingObject ? floatingObject.get() : pickObject.get();
   if (!look || picked_) return;
   if (spinSeconds > 0.0f) {
     DORotate(look, {0.0f, 360.0f, 0.0f}, spinSeconds, RotateMode::FastBeyond360)

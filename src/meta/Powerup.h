@@ -41,8 +41,9 @@ class Powerup : public Component {
   Ref<PowerUpBarController> assignedPowerBar;
   // Fully transparent black keeps the bar's own colour.
   glm::vec4 powerbarColor{0.0f};
-  // How the lying pickup moves: a turn about the vertical in this many seconds, and a bob of
-  // this height.
+  // The part of the pickup that floats and spins (pickObject when unset): a turn about the
+  // vertical in spinSeconds, and a bob of floatHeight.
+  Ref<Node> floatingObject;
   float spinSeconds = 2.0f;
   float floatHeight = 0.15f;
 
