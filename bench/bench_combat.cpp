@@ -4,6 +4,8 @@
 // rendering. BM_HeroCombatFrame: the hero stands among 10 bullseyes and shoots them.
 // BM_GameFrame/N: N stickmen chase the hero over the navigation surface while it shoots them
 // (they shrug the shots off and the hero never falls, so the fight stays the same size).
+// BM_GameFramePowerups/N: the same with the fireball ring, the triple shot and the coin magnet
+// running at once (for as long as the measure lasts), the magnet pulling ten coins.
 
 #include <filesystem>
 #include <string>
@@ -19,6 +21,8 @@
 #include "combat/TargetController.h"
 #include "flow/GameManager.h"
 #include "flow/LevelView.h"
+#include "meta/Powerup.h"
+#include "meta/PowerupsManager.h"
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Layers.h"
@@ -186,6 +190,39 @@ void BM_GameFrame(benchmark::State& state) {
   });
 }
 BENCHMARK(BM_GameFrame)->Arg(30)->Arg(300)->Unit(benchmark::kMicrosecond);
+
+void BM_GameFramePowerups(benchmark::State& state) {
+  WithHeroInPlay(state, [&](ib::Engine& engine, ib::StickmanDefender& hero) {
+    hero.health = hero.maxHealth = 1e9f;
+    std::vector<ib::Ref<ib::StickmanEnemy>> enemies = PlaceEnemies(engine, static_cast<int>(state.range(0)));
+    const glm::vec3 at = hero.node()->Position();
+    for (int i = 0; i < 10; ++i) {
+      engine.Templates().Instantiate("Coin", at + glm::vec3(-2.0f + 0.4f * static_cast<float>(i), 0.5f, 2.5f),
+                                     glm::quat(1, 0, 0, 0));
+    }
+    std::vector<ib::Ref<ib::Powerup>> taken;
+    for (const char* kind : {"Powerup_Fireballs", "Powerup_TripleShot", "Powerup_Magnet"}) {
+      ib::Node* n = engine.Templates().Instantiate(kind, at, glm::quat(1, 0, 0, 0));
+      ib::Powerup* p = n ? n->GetComponent<ib::Powerup>() : nullptr;
+      if (!p) continue;
+      p->duration = 1e9f;  // running for the whole measure
+      taken.push_back(p);
+    }
+    Frames(engine, 10);
+    int running = 0;
+    for (const auto& p : taken) running += p && p->IsRunning() ? 1 : 0;
+    if (running != 3) {
+      state.SkipWithError("the three power-ups did not start");
+      return;
+    }
+    const int shotsBefore = hero.shotsFired;
+    MeasureFrames(state, engine, hero);
+    state.counters["heroShots"] = hero.shotsFired - shotsBefore;
+    state.counters["powerups"] = static_cast<double>(ib::PowerupsManager::get()->activePowersList.size());
+    state.counters["inFlight"] = static_cast<double>(flying.size());
+  });
+}
+BENCHMARK(BM_GameFramePowerups)->Arg(30)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 BENCHMARK_MAIN();

@@ -7,8 +7,17 @@
 //
 // A thrown shot that touches nothing for 5 s has flown out of the level and is dropped.
 //
+// Power-ups change shots: a forceful shot hits an enemy forceMultiplier times as hard and
+// pushes it further; a bouncing shot flies on from an enemy it hit to the nearest other enemy
+// within bounceRange, bouncesLeft times. A shot hits each enemy at most once.
+//
 // Only a thrown shot reacts: the weapon held on the arm is part of the hero's body and must not
 // vanish when an enemy brushes against it.
+
+#include <span>
+#include <vector>
+
+#include <glm/glm.hpp>
 
 #include "platform/core/Component.h"
 
@@ -20,6 +29,10 @@ class Stickman;
 // The enemy a shape belongs to (on its node or above), or null; the hero is no enemy.
 Stickman* EnemyAmongParents(const Node* node);
 
+// Where a bouncing shot flies next: the index of the candidate nearest to `from` within
+// `range` (the first of equals), or -1 when none is that close.
+int BounceTargetIndex(std::span<const glm::vec3> candidates, const glm::vec3& from, float range);
+
 class Projectile : public Component {
   IB_COMPONENT(Projectile)
  public:
@@ -29,6 +42,9 @@ class Projectile : public Component {
   bool isPiercingProjectile = false;
   // Set when the hero launches it; crates react only to thrown shots.
   bool isThrown = false;
+  float forceMultiplier = 1.0f;
+  int bouncesLeft = 0;
+  float bounceRange = 6.0f;
 
   void Fields(FieldVisitor& v) override;
   // A piercing shot makes every shot below it piercing and its shapes triggers.
@@ -42,6 +58,8 @@ class Projectile : public Component {
   void OnContact(Collider* other);
   // Switches off every collision shape of the shot.
   void DeativateColliders();
+  // Makes this shot and every shot below it piercing, their shapes triggers.
+  void MakePiercing();
 
  protected:
   // Lingers (0.25 s, 1.5 s when piercing), then shrinks away over 0.15 s.
@@ -50,8 +68,17 @@ class Projectile : public Component {
   Task ShrinkAndDestroy(float seconds);
 
  private:
+  // The extra damage and push of a forceful shot.
+  void HitWithForce(Stickman& enemy);
+  // Sends the shot on to the next enemy; false when there is none near.
+  bool BounceOn(const Stickman& from);
+  // A bounced shot passes through for a moment, out of the enemy it hit.
+  Task PassThrough();
   bool destroying_ = false;
+  bool passingThrough_ = false;
   float flightTime_ = 0.0f;
+  float cruiseSpeed_ = 0.0f;
+  std::vector<ObjectRef> hit_;
 };
 
 }  // namespace ib

@@ -417,6 +417,9 @@ void StickmanDefender::SetupProjectile(Node* shot) {
   Projectile* p = shot->GetComponentInChildren<Projectile>(true);
   if (!p) p = shot->AddComponent<Projectile>();
   p->isThrown = true;
+  p->forceMultiplier = forceMultiplier;
+  p->bouncesLeft = shotBounces;
+  if (piercingShots > 0) p->MakePiercing();
 }
 
 void StickmanDefender::SetMultiShoot(Node* shot, const glm::vec3& force) {

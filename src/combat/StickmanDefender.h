@@ -80,6 +80,16 @@ class StickmanDefender : public Stickman {
   glm::quat targetRotation{1.0f, 0.0f, 0.0f, 0.0f};
   // Shots launched since the hero was made (every copy of a volley counts).
   int shotsFired = 0;
+  // What the power-ups change about the shots: above 1 they hit harder and push further;
+  // above 0 they pass through everything they cross, or fly on to the next enemy that many
+  // times after a hit.
+  float forceMultiplier = 1.0f;
+  int piercingShots = 0;
+  int shotBounces = 0;
+  // Enemies lose track of an invisible hero and wander.
+  bool isInvisible = false;
+  // The hero's scale before it grew into a giant (kept while it is one).
+  glm::vec3 normalScale{1.0f};
 
   bool multiShotEnabled() const { return multishootNShots > 0; }
   bool destroyEnemyOnTouch() const { return currentSizeIncrement > 0.0f; }

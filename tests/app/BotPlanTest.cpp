@@ -77,6 +77,23 @@ TEST(BotPlanTest, WalkGoesStraightToTheGoalAndBendsAroundHazardsOnTheWay) {
   }
 }
 
+TEST(BotPlanTest, APickupNearTheWayToTheGoalBecomesTheWaypoint) {
+  const glm::vec3 hero(0, 0, 0), goal(0, 0, 20);
+  struct Case {
+    const char* what;
+    std::vector<glm::vec3> pickups;
+    std::optional<glm::vec3> waypoint;
+  } cases[] = {
+      {"beside the way", {{1.5f, 0.6f, 8}}, glm::vec3(1.5f, 0.6f, 8)},
+      {"too far aside", {{5.0f, 0, 8}}, std::nullopt},
+      {"behind the hero", {{0, 0, -4}}, std::nullopt},
+      {"past the goal", {{0, 0, 26}}, std::nullopt},
+      {"the nearer of two", {{-1, 0, 15}, {1, 0, 6}, {9, 0, 3}}, glm::vec3(1, 0, 6)},
+      {"none lying", {}, std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(PickupWaypoint(hero, goal, c.pickups, 3.0f), c.waypoint) << c.what;
+}
+
 TEST(BotPlanTest, StandsToShootOnlyWhatIsInRangeOnTheGround) {
   const glm::vec3 hero(0.0f, 0.0f, 0.0f);
   EXPECT_FALSE(ShouldStopToShoot(hero, {}, 3.0f));
@@ -103,8 +120,8 @@ TEST(BotPlanTest, CardButtonPrefersGoingOnAndTakesAnyOtherwise) {
 }
 
 TEST(BotPlanTest, ReportLineNamesLevelLayoutOutcomeTimeAndKills) {
-  EXPECT_EQ(ReportLine({3, "Level_River", true, 41.25, 7, {}}), "level 3 Level_River won 41.2s 7 kills");
-  EXPECT_EQ(ReportLine({1, "Level_Meadow", false, 120.0, 1, {}}), "level 1 Level_Meadow lost 120.0s 1 kill");
+  EXPECT_EQ(ReportLine({3, "Level_River", true, 41.25, 7, {}, {}}), "level 3 Level_River won 41.2s 7 kills");
+  EXPECT_EQ(ReportLine({1, "Level_Meadow", false, 120.0, 1, {}, {}}), "level 1 Level_Meadow lost 120.0s 1 kill");
 }
 
 TEST(StrokeSetTest, UnusableSetsAreRefusedWithTheReason) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "combat/BulletController.h"
+#include "combat/EnemyController.h"
 #include "combat/Projectile.h"
 #include "combat/Stickman.h"
 #include "combat/StickmanDefender.h"
@@ -218,6 +219,59 @@ TEST_F(ShotTest, ASplittingThrowFliesAsThreeFannedSeventeenDegrees) {
   EXPECT_NEAR(angles[0], -17.0f, 0.1f);
   EXPECT_NEAR(angles[1], 0.0f, 0.1f);
   EXPECT_NEAR(angles[2], 17.0f, 0.1f);
+}
+
+
+// Shots a power-up changed: a forceful one, one made piercing in flight, a bouncing one.
+class PoweredShotTest : public ShotTest {
+ protected:
+  PoweredShotTest() { registry = engine->CreateNode("EnemyController")->AddComponent<EnemyController>(); }
+  Stickman* ListedEnemy(const std::string& name, glm::vec3 at) {
+    Stickman* s = Enemy(name, at);
+    registry->RegisterEnemy(s);
+    return s;
+  }
+  EnemyController* registry = nullptr;
+};
+
+TEST_F(PoweredShotTest, AForcefulShotHitsAsHardAsItsMultiplier) {
+  Stickman* enemy = ListedEnemy("E", {0, 0, 2});
+  Ref<Node> shot = Shot({0, 0, 1.2f}, {0, 0, 6});
+  shot->GetComponent<Projectile>()->forceMultiplier = 2.0f;
+  Steps(10);
+  EXPECT_FLOAT_EQ(Lost(enemy), 2.0f);
+}
+
+TEST_F(PoweredShotTest, AShotMadePiercingInFlightHitsEachEnemyOnItsWayOnce) {
+  Stickman* a = ListedEnemy("A", {0, 0, 2});
+  Stickman* b = ListedEnemy("B", {0, 0, 4});
+  Ref<Node> shot = Shot({0, 0, 1.0f}, {0, 0, 6});
+  shot->GetComponent<Projectile>()->MakePiercing();
+  RunSeconds(0.8f);
+  EXPECT_FLOAT_EQ(Lost(a), 1.0f);
+  EXPECT_FLOAT_EQ(Lost(b), 1.0f);
+}
+
+TEST_F(PoweredShotTest, ABouncingShotFliesOnToTheNearestOtherEnemyInRange) {
+  Stickman* first = ListedEnemy("First", {0, 0, 2});
+  Stickman* next = ListedEnemy("Next", {2.5f, 0, 2.2f});
+  Stickman* far = ListedEnemy("Far", {-9.0f, 0, 2});
+  Ref<Node> shot = Shot({0, 0, 1.0f}, {0, 0, 6});
+  shot->GetComponent<Projectile>()->bouncesLeft = 1;
+  RunSeconds(1.0f);
+  EXPECT_FLOAT_EQ(Lost(first), 1.0f);
+  EXPECT_FLOAT_EQ(Lost(next), 1.0f) << "it bounced on";
+  EXPECT_FLOAT_EQ(Lost(far), 0.0f) << "out of range";
+}
+
+TEST(BounceTarget, TheNearestCandidateWithinRange) {
+  const std::vector<glm::vec3> at = {{5, 0, 0}, {2, 0, 0}, {0, 0, 7}};
+  struct Case {
+    float range;
+    int expected;
+  } cases[] = {{6.0f, 1}, {2.0f, 1}, {1.9f, -1}};
+  for (const Case& c : cases) EXPECT_EQ(BounceTargetIndex(at, glm::vec3(0.0f), c.range), c.expected) << c.range;
+  EXPECT_EQ(BounceTargetIndex({}, glm::vec3(0.0f), 100.0f), -1);
 }
 
 }  // namespace

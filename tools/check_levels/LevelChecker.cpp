@@ -33,6 +33,9 @@ constexpr const char* kSpawnerField = "spawner";
 constexpr const char* kFinishField = "isFinishLine";
 constexpr const char* kWinField = "triggersWinLevelAfterDeath";
 constexpr const char* kSpawnZone = "SpawnZone";
+// A power-up lying in the level: a class named Powerup... with the pickup it shows.
+constexpr const char* kPickupPrefix = "Powerup";
+constexpr const char* kPickupField = "pickObject";
 
 // A file as the user can open it: relative to the working folder when it lies inside it.
 std::string Shown(const std::string& file) {
@@ -313,6 +316,15 @@ class Checker {
           Ground g = GroundAt(*ground, n->Position(), glm::vec3(0.0f));
           if (!g.on) fault(n, std::string("the ") + c->TypeName() + " is " + OffSurface(g));
         }
+      } else if (std::string(c->TypeName()).rfind(kPickupPrefix, 0) == 0 && FieldProbe::Of(*c).ReferencedNode(kPickupField)) {
+        // The hero must be able to walk to every power-up.
+        if (!ground) continue;
+        Ground g = GroundAt(*ground, n->Position(), glm::vec3(0.0f));
+        if (!g.on) {
+          fault(n, std::string("the power-up (") + c->TypeName() + ") is " + OffSurface(g));
+          continue;
+        }
+        pathFromZone(n, g);
       } else if (IsA(*c, kSpawnTrigger) || IsA(*c, kDefenderZone)) {
         FieldProbe p = FieldProbe::Of(*c);
         const bool finish = IsA(*c, kDefenderZone) && p.FlagOr(kFinishField, false);

@@ -18,6 +18,8 @@
 #include "flow/GameManager.h"
 #include "flow/LevelView.h"
 #include "flow/UIManager.h"
+#include "meta/Powerup.h"
+#include "meta/PowerupsManager.h"
 #include "platform/core/Application.h"
 #include "platform/core/JsonFields.h"
 #include "platform/core/Log.h"
@@ -58,6 +60,8 @@ constexpr float kChargeWarning = 0.7f;
 // How far short of the ground's far edge the hero stops when the level shows no finish.
 constexpr float kEdgeMargin = 1.5f;
 constexpr float kBelowFeet = 1.0f;
+// How far from its straight way the hero turns aside for a power-up.
+constexpr float kPickupDetour = 3.0f;
 // Real seconds the drawing steps may take before the level is given up, and the card may
 // take to show a button.
 constexpr double kDrawLimit = 60.0;
@@ -234,6 +238,9 @@ void AutoPlayer::EndLevel(bool won) {
   r.seconds = step_ == Step::Play ? GameNow() - playStart_ : 0.0;
   r.kills = kills_;
   r.kinds = kinds_;
+  if (PowerupsManager* powerups = PowerupsManager::get()) {
+    for (PowerupType t : powerups->pickedUp) r.powerups.push_back(EnumName(t));
+  }
   ended_ = r;
   step_ = Step::Card;
   stepSince_ = Now();
@@ -311,6 +318,7 @@ void AutoPlayer::ScanLevel() {
   waveZones_.clear();
   finishLines_.clear();
   hazards_.clear();
+  pickups_.clear();
   GameManager* gm = GameManager::get();
   Node* level = gm && gm->currentLevel ? gm->currentLevel->node() : nullptr;
   if (!level) return;
@@ -329,6 +337,7 @@ void AutoPlayer::ScanLevel() {
     } else if (!ground && at.z > farEnd_.z) {
       farEnd_ = at;
     }
+    if (auto* pickup = dynamic_cast<Powerup*>(c); pickup && !pickup->picked()) pickups_.emplace_back(c->node());
     if (type == "EnemySpawnTrigger") {
       waveZones_.push_back(at);
     } else if (type == "OnDefenderEnterTrigger") {
@@ -409,7 +418,15 @@ void AutoPlayer::Steer() {
   }
   shootingSince_ = -1.0;
 
-  const glm::vec3 goal = bot::NextGoal(at, waveZones_, finishLines_, farEnd_);
+  glm::vec3 goal = bot::NextGoal(at, waveZones_, finishLines_, farEnd_);
+  // A power-up near the way is taken on the way.
+  std::vector<glm::vec3> lying;
+  for (const Ref<Node>& p : pickups_) {
+    const Powerup* pickup = p ? p->GetComponent<Powerup>() : nullptr;
+    if (pickup && !pickup->picked() && p->activeInHierarchy()) lying.push_back(p->Position());
+  }
+  const std::optional<glm::vec3> waypoint = bot::PickupWaypoint(at, goal, lying, kPickupDetour);
+  if (waypoint && glm::distance(glm::vec2(waypoint->x, waypoint->z), glm::vec2(at.x, at.z)) > 0.3f) goal = *waypoint;
   // A zone whose top lies well below the hero's feet catches falls off the ground: nothing to
   // walk around.
   std::vector<bot::Hazard> onTheWay;
@@ -586,7 +603,7 @@ void WriteBot(Engine& engine, nlohmann::json& out) {
   nlohmann::json list = nlohmann::json::array();
   for (const bot::LevelReport& l : bot->played()) {
     list.push_back({{"shown", l.shown}, {"layout", l.layout}, {"result", l.won ? "won" : "lost"},
-                    {"seconds", l.seconds}, {"kills", l.kills}, {"kinds", l.kinds}});
+                    {"seconds", l.seconds}, {"kills", l.kills}, {"kinds", l.kinds}, {"powerups", l.powerups}});
   }
   out["bot"] = list;
 }

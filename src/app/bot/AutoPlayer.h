@@ -8,11 +8,12 @@
 // when the level asks for one and sends the hero. In play it walks toward the next wave zone
 // (nodes carrying an EnemySpawnTrigger) or the finish line (an OnDefenderEnterTrigger whose
 // isFinishLine is set), else the layout's far end, bends around LavaTrigger and KillerTrigger
-// zones, and lifts the finger while an enemy or target is within the hero's range so the hero
-// shoots (a foe no shot can hurt, like a mole underground, does not hold it). Before all that it
-// gets out of the way of what an enemy is about to do (BotPlan's DodgeDirection): it backs off
-// a boxer's punch, steps off a pusher's charge and off the spot a jumper lands or a mole comes
-// up on. Each level's record names the enemy classes it met. When the level ends it taps through the result card (a button that appeared with the
+// zones, turns aside for power-ups lying near its way (BotPlan's PickupWaypoint), and lifts the
+// finger while an enemy or target is within the hero's range so the hero shoots (a foe no shot
+// can hurt, like a mole underground, does not hold it). Before all that it gets out of the way
+// of what an enemy is about to do (BotPlan's DodgeDirection): it backs off a boxer's punch,
+// steps off a pusher's charge and off the spot a jumper lands or a mole comes up on. Each
+// level's record names the enemy classes it met. When the level ends it taps through the result card (a button that appeared with the
 // results, preferring the names of BotPlan's PickCardButton). A level that has not ended after
 // kPlayLimit game seconds is given up and counted lost.
 //
@@ -113,6 +114,7 @@ class AutoPlayer : public EngineSystem {
   double nextScan_ = 0.0;
   std::vector<glm::vec3> waveZones_, finishLines_;
   std::vector<bot::Hazard> hazards_;
+  std::vector<Ref<Node>> pickups_;
   glm::vec3 farEnd_{0.0f};
   double shootingSince_ = -1.0;  // since the stand began, or the foes in range were last hurt
   float standHealth_ = 0.0f;      // the health of the foes in range, last frame

@@ -87,6 +87,29 @@ glm::vec2 WalkDirection(const glm::vec3& hero, const glm::vec3& goal, const std:
 
 glm::vec2 DragOffset(glm::vec2 walk, float reach) { return glm::vec2(walk.x, -walk.y) * reach; }
 
+std::optional<glm::vec3> PickupWaypoint(const glm::vec3& hero, const glm::vec3& goal,
+                                        const std::vector<glm::vec3>& pickups, float detour) {
+  const glm::vec2 from = Ground(hero);
+  const glm::vec2 way = Ground(goal) - from;
+  const float length = glm::length(way);
+  std::optional<glm::vec3> best;
+  float bestDistance = 0.0f;
+  for (const glm::vec3& p : pickups) {
+    const glm::vec2 rel = Ground(p) - from;
+    // Along the way (a pickup beside the hero counts; one behind it or past the goal does not).
+    const float along = length > 1e-4f ? glm::dot(rel, way / length) : 0.0f;
+    if (along < -detour * 0.5f || along > length + detour * 0.5f) continue;
+    const glm::vec2 closest = from + (length > 1e-4f ? way / length * std::clamp(along, 0.0f, length) : glm::vec2(0.0f));
+    if (glm::distance(Ground(p), closest) > detour) continue;
+    const float d = glm::length(rel);
+    if (!best || d < bestDistance) {
+      best = p;
+      bestDistance = d;
+    }
+  }
+  return best;
+}
+
 bool ShouldStopToShoot(const glm::vec3& hero, const std::vector<glm::vec3>& foes, float attackRange) {
   return std::any_of(foes.begin(), foes.end(),
                      [&](const glm::vec3& f) { return glm::distance(Ground(f), Ground(hero)) <= attackRange; });

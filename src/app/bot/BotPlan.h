@@ -32,6 +32,12 @@ glm::vec2 WalkDirection(const glm::vec3& hero, const glm::vec3& goal, const std:
 // downward. reach is the length of the push in pixels.
 glm::vec2 DragOffset(glm::vec2 walk, float reach);
 
+// The pickup the hero turns aside for on its way to the goal: of the pickups lying within
+// `detour` metres of the straight way from the hero to the goal (on the ground, neither behind
+// the hero nor past the goal), the one nearest to the hero; none when no pickup is near the way.
+std::optional<glm::vec3> PickupWaypoint(const glm::vec3& hero, const glm::vec3& goal,
+                                        const std::vector<glm::vec3>& pickups, float detour);
+
 // True when a foe is close enough that the hero, standing still, shoots it.
 bool ShouldStopToShoot(const glm::vec3& hero, const std::vector<glm::vec3>& foes, float attackRange);
 
@@ -66,6 +72,8 @@ struct LevelReport {
   int kills = 0;
   // The classes of the enemies the level sent, in the order first seen.
   std::vector<std::string> kinds;
+  // The power-ups the hero took in the level, by type name, in the order taken.
+  std::vector<std::string> powerups;
 };
 
 // "level 3 Level_River won 41.2s 7 kills": the line printed for every level.
