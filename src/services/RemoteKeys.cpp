@@ -14,7 +14,7 @@ bool ParseWholeNumber(const std::string& text, int& out) {
 }
 
 bool Fits(Form form, const std::string& value) {
-  if (form == Form::Switch) return value == "Yes" || value == "No";
+  if (form == Form::Switch) return true;
   int ignored = 0;
   return ParseWholeNumber(value, ignored);
 }

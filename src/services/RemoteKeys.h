@@ -1,8 +1,8 @@
 #pragma once
 // The remote settings the start-up refreshes from remote configuration, in the order they are
-// given as defaults and copied back, and the form each value must have to be stored: switches
-// are "Yes" or "No", numbers are decimal whole numbers. A value of another form would be read
-// later as a switch that is off or a number that is missing, so it is refused where it comes in.
+// given as defaults and copied back, and the form each value must have to be stored. Numbers
+// are decimal whole numbers: anything else would be read later as a number that is missing,
+// so it is refused where it comes in. Every text is a switch ("Yes" is on, any other text off).
 
 #include <array>
 #include <string>
@@ -32,7 +32,7 @@ inline constexpr const char* kInterTimerDefault = "30";
 
 // A decimal whole number that fits an int: digits with an optional leading minus, nothing else.
 bool ParseWholeNumber(const std::string& text, int& out);
-// Whether a value has the form its key needs.
+// Whether a value has the form its key needs (every text is a switch).
 bool Fits(Form form, const std::string& value);
 
 }  // namespace ib::RemoteKeys

@@ -134,7 +134,7 @@ Task ServicesManager::WaitForFetch(std::shared_ptr<RemoteConfig::FetchTask> fetc
     Log::Info("(ServicesManager) no remote values came (" + fetchTask->error + "); the stored ones stay");
   }
   remoteInfoRetrieved = true;
-  Log::Info("<color=green>Remote config values retrieved</color>");
+  Log::Info("Remote config values retrieved");
   onRemoteConfigFetched.Invoke();
 }
 
@@ -150,8 +150,8 @@ void ServicesManager::GetAndSetConfig(const std::string& name, const std::string
   const std::string value = service->GetValue(remoteName);
   for (const RemoteKeys::Key& key : RemoteKeys::kRefreshed) {
     if (name == key.name && !RemoteKeys::Fits(key.form, value)) {
-      Log::Warning("(ServicesManager) the remote value '" + value + "' of " + remoteName + " is not " +
-                   (key.form == RemoteKeys::Form::Switch ? "Yes or No" : "a whole number") + "; skipped");
+      Log::Warning("(ServicesManager) the remote value '" + value + "' of " + remoteName +
+                   " is not a whole number; skipped");
       return;
     }
   }
