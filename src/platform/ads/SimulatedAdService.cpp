@@ -227,6 +227,7 @@ void SimulatedAdService::BuildRewardedCard(Node* canvas) {
   // The "video": a sunny scene of flat shapes, the way the game draws its pick-ups.
   RectTransform* screen = CreateWidget(p, "Screen", {0.5f, 0.0f}, {0.0f, 420.0f}, {780.0f, 440.0f});
   Decor(screen, kSky, SpriteShape::RoundedRect, 40.0f);
+  screen->node()->AddComponent<RectMask2D>();  // the hills stay inside the picture
   Node* s = screen->node();
   Decor(CreateWidget(s, "Sun", {0.0f, 0.0f}, {150.0f, 130.0f}, {150.0f, 150.0f}), kYellow, SpriteShape::Circle);
   Decor(CreateWidget(s, "Hill", {0.5f, 1.0f}, {-150.0f, -40.0f}, {560.0f, 300.0f}), kGreen, SpriteShape::Circle);
@@ -305,8 +306,8 @@ void SimulatedAdService::BuildBanner(Node* canvas) {
   Decor(tag, kYellow, SpriteShape::RoundedRect, 18.0f);
   Label(tag->node(), "Text", "AD", {0.5f, 0.5f}, {0.0f, 0.0f}, {90.0f, 50.0f}, 34.0f, kInk);
   Decor(CreateWidget(n, "Icon", {0.0f, 0.5f}, {200.0f, 0.0f}, {100.0f, 100.0f}), kOrange, SpriteShape::Star);
-  Label(n, "Text", "Doodle Dash - draw a car, win the race!", {0.0f, 0.5f}, {620.0f, 0.0f}, {620.0f, 70.0f}, 38.0f,
-        kInk, false)
+  Label(n, "Text", "Doodle Dash: draw a car, race!", {0.0f, 0.5f}, {570.0f, 0.0f}, {540.0f, 70.0f}, 38.0f, kInk,
+        false)
       ->bestFit = true;
   RectTransform* get = CreateWidget(n, "Get", {1.0f, 0.5f}, {-130.0f, 0.0f}, {190.0f, 96.0f});
   Decor(get, kGreen, SpriteShape::RoundedRect, 30.0f);
