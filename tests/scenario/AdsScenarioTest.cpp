@@ -142,6 +142,31 @@ TEST_F(AdsScenario, AHeadlessRunsVideoEndsByItselfWithTheReward) {
   EXPECT_EQ(goneOn, 2);
 }
 
+TEST_F(AdsScenario, APlayersTapsGoToTheCardAndNotToTheScreensUnderIt) {
+  RunOptions options;
+  options.noRender = true;
+  ASSERT_TRUE(StartWith(options, 5));
+  // A player at the screen: the cards wait for their buttons.
+  SimulatedAdService::Settings atTheScreen;
+  auto* service = static_cast<SimulatedAdService*>(
+      engine->AddSystem<AdService>(std::make_unique<SimulatedAdService>(atTheScreen)));
+  std::vector<bool> earned;
+  rules()->ShowRewarded([&](bool e) { earned.push_back(e); }, false);
+  ASSERT_EQ(service->card(), SimulatedAdService::Card::Rewarded);
+  Tap("TapToStartButton");
+  EXPECT_FALSE(game()->uIManager->initialSetupComplete) << "the card's shade takes the tap";
+  Tap("AdSkipButton");
+  EXPECT_EQ(earned, std::vector<bool>{false});
+
+  rules()->ShowRewarded([&](bool e) { earned.push_back(e); }, false);
+  RunSeconds(SimulatedAdService::kRewardedSeconds + 0.5f);
+  EXPECT_EQ(service->card(), SimulatedAdService::Card::Rewarded) << "it waits for the player";
+  Tap("AdClaimButton");
+  EXPECT_EQ(earned, (std::vector<bool>{false, true}));
+  Tap("TapToStartButton");
+  EXPECT_TRUE(game()->uIManager->initialSetupComplete) << "with the card gone the game takes taps again";
+}
+
 // The cards on a phone-sized screen, drawn offscreen.
 class AdCardsPictures : public AdsScenario {
  protected:

@@ -215,6 +215,32 @@ TEST_F(RemoteSettingsTest, ASlowServerHoldsNoFrameAndLaterAttemptsWaitForItsAnsw
   EXPECT_EQ(Stored("Premade_Weapons_Start_Level"), "2");
 }
 
+TEST_F(RemoteSettingsTest, AValueChangedWhileTheFetchIsUnderWayIsNotUndoneByStaleDefaults) {
+  struct Case {
+    const char* what;
+    LoopbackHttpServer::Reply reply;
+  };
+  const Case cases[] = {
+      {"an answer without that key", {200, R"({"Premade_Weapons_Start_Level": "2"})", true}},
+      {"an answer that never comes", {200, "", true, true}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    db->SetRemoteSetting("Autorig_Enabled", "Yes");
+    RunSeconds(static_cast<float>(ServicesManager::kCacheExpirationSeconds));
+    server.SetReply(c.reply);
+    if (services) engine->DestroyImmediate(services->node());
+    StartServices();  // this attempt's defaults hold "Yes"
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (server.requests() == 0 && std::chrono::steady_clock::now() < until) RunFrames(1);
+    db->SetRemoteSetting("Autorig_Enabled", "No");  // the drawing mode switched meanwhile
+    server.Release();
+    ASSERT_TRUE(RunUntilRetrieved());
+    EXPECT_EQ(Stored("Autorig_Enabled"), "No");
+    server.SetReply({});
+  }
+}
+
 TEST_F(RemoteSettingsTest, InTheEditorNoAttemptIsMade) {
   Application::isEditor = true;
   StartServices();

@@ -215,44 +215,44 @@ void SimulatedAdService::BuildRewardedCard(Node* canvas) {
   AddImage(root, kShade);
   Node* n = root->node();
 
-  RectTransform* panel = CreateWidget(n, "Panel", {0.5f, 0.5f}, {0.0f, 20.0f}, {900.0f, 1240.0f});
+  RectTransform* panel = CreateWidget(n, "AdPanel", {0.5f, 0.5f}, {0.0f, 20.0f}, {900.0f, 1240.0f});
   Decor(panel, kCard, SpriteShape::RoundedRect, 56.0f);
   panel->node()->AddComponent<Shadow>()->effectDistance = {0.0f, 12.0f};
   Node* p = panel->node();
 
-  RectTransform* tag = CreateWidget(p, "Tag", {0.5f, 0.0f}, {0.0f, 90.0f}, {520.0f, 100.0f});
+  RectTransform* tag = CreateWidget(p, "AdTag", {0.5f, 0.0f}, {0.0f, 90.0f}, {520.0f, 100.0f});
   Decor(tag, kPurple, SpriteShape::RoundedRect, 50.0f);
-  Label(tag->node(), "Title", "REWARDED VIDEO", {0.5f, 0.5f}, {0.0f, 0.0f}, {480.0f, 80.0f}, 46.0f, kWhite);
+  Label(tag->node(), "AdTitle", "REWARDED VIDEO", {0.5f, 0.5f}, {0.0f, 0.0f}, {480.0f, 80.0f}, 46.0f, kWhite);
 
   // The "video": a sunny scene of flat shapes, the way the game draws its pick-ups.
-  RectTransform* screen = CreateWidget(p, "Screen", {0.5f, 0.0f}, {0.0f, 420.0f}, {780.0f, 440.0f});
+  RectTransform* screen = CreateWidget(p, "AdScreen", {0.5f, 0.0f}, {0.0f, 420.0f}, {780.0f, 440.0f});
   Decor(screen, kSky, SpriteShape::RoundedRect, 40.0f);
   screen->node()->AddComponent<RectMask2D>();  // the hills stay inside the picture
   Node* s = screen->node();
-  Decor(CreateWidget(s, "Sun", {0.0f, 0.0f}, {150.0f, 130.0f}, {150.0f, 150.0f}), kYellow, SpriteShape::Circle);
-  Decor(CreateWidget(s, "Hill", {0.5f, 1.0f}, {-150.0f, -40.0f}, {560.0f, 300.0f}), kGreen, SpriteShape::Circle);
-  Decor(CreateWidget(s, "Hill2", {0.5f, 1.0f}, {220.0f, -20.0f}, {480.0f, 240.0f}), {0.35f, 0.88f, 0.4f, 1.0f},
+  Decor(CreateWidget(s, "AdSun", {0.0f, 0.0f}, {150.0f, 130.0f}, {150.0f, 150.0f}), kYellow, SpriteShape::Circle);
+  Decor(CreateWidget(s, "AdHill", {0.5f, 1.0f}, {-150.0f, -40.0f}, {560.0f, 300.0f}), kGreen, SpriteShape::Circle);
+  Decor(CreateWidget(s, "AdHill2", {0.5f, 1.0f}, {220.0f, -20.0f}, {480.0f, 240.0f}), {0.35f, 0.88f, 0.4f, 1.0f},
         SpriteShape::Circle);
-  Decor(CreateWidget(s, "Coin", {0.5f, 0.5f}, {150.0f, -60.0f}, {130.0f, 130.0f}), kYellow, SpriteShape::IconCoin);
-  Decor(CreateWidget(s, "Chest", {0.5f, 0.5f}, {-40.0f, -10.0f}, {170.0f, 170.0f}), kOrange, SpriteShape::IconChest);
+  Decor(CreateWidget(s, "AdCoin", {0.5f, 0.5f}, {150.0f, -60.0f}, {130.0f, 130.0f}), kYellow, SpriteShape::IconCoin);
+  Decor(CreateWidget(s, "AdChest", {0.5f, 0.5f}, {-40.0f, -10.0f}, {170.0f, 170.0f}), kOrange, SpriteShape::IconChest);
 
   // The countdown: a ring that empties and the seconds left in it.
-  RectTransform* ring = CreateWidget(p, "Countdown", {0.5f, 0.0f}, {0.0f, 820.0f}, {260.0f, 260.0f});
+  RectTransform* ring = CreateWidget(p, "AdCountdown", {0.5f, 0.0f}, {0.0f, 820.0f}, {260.0f, 260.0f});
   Decor(ring, kLilac, SpriteShape::Circle);
-  RectTransform* fillRt = CreateStretched(ring->node(), "Fill");
+  RectTransform* fillRt = CreateStretched(ring->node(), "AdFill");
   countdownFill_ = Decor(fillRt, kOrange, SpriteShape::Ring);
   countdownFill_->thickness = 26.0f;
   countdownFill_->fillMethod = FillMethod::Radial;
-  countdownText_ = Label(ring->node(), "Seconds", "5", {0.5f, 0.5f}, {0.0f, 0.0f}, {200.0f, 140.0f}, 110.0f, kInk);
+  countdownText_ = Label(ring->node(), "AdSeconds", "5", {0.5f, 0.5f}, {0.0f, 0.0f}, {200.0f, 140.0f}, 110.0f, kInk);
 
-  rewardedCaption_ = Label(p, "Caption", "", {0.5f, 0.0f}, {0.0f, 1020.0f}, {820.0f, 70.0f}, 44.0f, kInk, false);
+  rewardedCaption_ = Label(p, "AdCaption", "", {0.5f, 0.0f}, {0.0f, 1020.0f}, {820.0f, 70.0f}, 44.0f, kInk, false);
 
-  Button* claim = CreateButton(p, "ClaimButton", "CLOSE", {0.5f, 1.0f}, {0.0f, -110.0f}, {520.0f, 140.0f}, kGreen);
+  Button* claim = CreateButton(p, "AdClaimButton", "CLOSE", {0.5f, 1.0f}, {0.0f, -110.0f}, {520.0f, 140.0f}, kGreen);
   claim->onClick.AddListener([this] { PressClose(); });
   claimButton_ = claim->node();
 
   // Skipping is always possible, and earns nothing.
-  Button* skip = CreateButton(n, "SkipButton", "SKIP", {1.0f, 0.0f}, {-130.0f, 110.0f}, {200.0f, 90.0f}, kGrey);
+  Button* skip = CreateButton(n, "AdSkipButton", "SKIP", {1.0f, 0.0f}, {-130.0f, 110.0f}, {200.0f, 90.0f}, kGrey);
   skip->onClick.AddListener([this] { PressClose(); });
   skipButton_ = skip->node();
 
@@ -266,28 +266,28 @@ void SimulatedAdService::BuildInterstitialCard(Node* canvas) {
   Node* n = root->node();
 
   // Big soft circles of the game's colours behind the offer.
-  Decor(CreateWidget(n, "Blob1", {0.0f, 0.0f}, {120.0f, 260.0f}, {620.0f, 620.0f}), {0.45f, 0.3f, 0.95f, 1.0f},
+  Decor(CreateWidget(n, "AdBlob1", {0.0f, 0.0f}, {120.0f, 260.0f}, {620.0f, 620.0f}), {0.45f, 0.3f, 0.95f, 1.0f},
         SpriteShape::Circle);
-  Decor(CreateWidget(n, "Blob2", {1.0f, 1.0f}, {-100.0f, -300.0f}, {700.0f, 700.0f}), {0.45f, 1.0f, 1.0f, 0.35f},
+  Decor(CreateWidget(n, "AdBlob2", {1.0f, 1.0f}, {-100.0f, -300.0f}, {700.0f, 700.0f}), {0.45f, 1.0f, 1.0f, 0.35f},
         SpriteShape::Circle);
 
-  RectTransform* panel = CreateWidget(n, "Panel", {0.5f, 0.5f}, {0.0f, 40.0f}, {860.0f, 1100.0f});
+  RectTransform* panel = CreateWidget(n, "AdPanel", {0.5f, 0.5f}, {0.0f, 40.0f}, {860.0f, 1100.0f});
   Decor(panel, kCard, SpriteShape::RoundedRect, 56.0f);
   panel->node()->AddComponent<Shadow>()->effectDistance = {0.0f, 12.0f};
   Node* p = panel->node();
   RectTransform* tag = CreateWidget(p, "AdTag", {0.0f, 0.0f}, {90.0f, 70.0f}, {120.0f, 64.0f});
   Decor(tag, kYellow, SpriteShape::RoundedRect, 20.0f);
-  Label(tag->node(), "Text", "AD", {0.5f, 0.5f}, {0.0f, 0.0f}, {110.0f, 56.0f}, 40.0f, kInk);
+  Label(tag->node(), "AdText", "AD", {0.5f, 0.5f}, {0.0f, 0.0f}, {110.0f, 56.0f}, 40.0f, kInk);
 
-  Decor(CreateWidget(p, "Star", {0.5f, 0.0f}, {0.0f, 330.0f}, {360.0f, 360.0f}), kYellow, SpriteShape::Star);
-  Label(p, "Title", "DOODLE DASH", {0.5f, 0.0f}, {0.0f, 620.0f}, {780.0f, 120.0f}, 96.0f, kPurple);
-  Label(p, "Pitch", "Draw a car. Win the race!", {0.5f, 0.0f}, {0.0f, 730.0f}, {780.0f, 70.0f}, 50.0f, kInk, false);
-  RectTransform* play = CreateWidget(p, "Play", {0.5f, 1.0f}, {0.0f, -150.0f}, {520.0f, 140.0f});
+  Decor(CreateWidget(p, "AdStar", {0.5f, 0.0f}, {0.0f, 330.0f}, {360.0f, 360.0f}), kYellow, SpriteShape::Star);
+  Label(p, "AdTitle", "DOODLE DASH", {0.5f, 0.0f}, {0.0f, 620.0f}, {780.0f, 120.0f}, 96.0f, kPurple);
+  Label(p, "AdPitch", "Draw a car. Win the race!", {0.5f, 0.0f}, {0.0f, 730.0f}, {780.0f, 70.0f}, 50.0f, kInk, false);
+  RectTransform* play = CreateWidget(p, "AdPlay", {0.5f, 1.0f}, {0.0f, -150.0f}, {520.0f, 140.0f});
   Decor(play, kGreen, SpriteShape::RoundedRect, 42.0f);
   Label(play->node(), "Label", "PLAY FREE", {0.5f, 0.5f}, {0.0f, 0.0f}, {480.0f, 100.0f}, 62.0f, kWhite);
 
-  interstitialTimer_ = Label(n, "Timer", "", {1.0f, 0.0f}, {-170.0f, 110.0f}, {300.0f, 80.0f}, 44.0f, kWhite);
-  Button* close = CreateButton(n, "CloseButton", "X", {1.0f, 0.0f}, {-110.0f, 110.0f}, {110.0f, 110.0f}, kGrey);
+  interstitialTimer_ = Label(n, "AdTimer", "", {1.0f, 0.0f}, {-170.0f, 110.0f}, {300.0f, 80.0f}, 44.0f, kWhite);
+  Button* close = CreateButton(n, "AdCloseButton", "X", {1.0f, 0.0f}, {-110.0f, 110.0f}, {110.0f, 110.0f}, kGrey);
   close->onClick.AddListener([this] { PressClose(); });
   interstitialClose_ = close->node();
 
@@ -301,15 +301,15 @@ void SimulatedAdService::BuildBanner(Node* canvas) {
   rt->Set({0.0f, 1.0f}, {1.0f, 1.0f}, {0.0f, 0.0f}, {0.0f, kBannerHeight}, {0.5f, 1.0f});
   // A simulated banner leads nowhere: touches pass through to the game.
   Decor(rt, kCard, SpriteShape::Rect);
-  Decor(CreateWidget(n, "Edge", {0.5f, 0.0f}, {0.0f, 3.0f}, {1080.0f, 6.0f}), kLilac, SpriteShape::Rect);
+  Decor(CreateWidget(n, "AdEdge", {0.5f, 0.0f}, {0.0f, 3.0f}, {1080.0f, 6.0f}), kLilac, SpriteShape::Rect);
   RectTransform* tag = CreateWidget(n, "AdTag", {0.0f, 0.5f}, {80.0f, 0.0f}, {100.0f, 56.0f});
   Decor(tag, kYellow, SpriteShape::RoundedRect, 18.0f);
-  Label(tag->node(), "Text", "AD", {0.5f, 0.5f}, {0.0f, 0.0f}, {90.0f, 50.0f}, 34.0f, kInk);
-  Decor(CreateWidget(n, "Icon", {0.0f, 0.5f}, {200.0f, 0.0f}, {100.0f, 100.0f}), kOrange, SpriteShape::Star);
-  Label(n, "Text", "Doodle Dash: draw a car, race!", {0.0f, 0.5f}, {570.0f, 0.0f}, {540.0f, 70.0f}, 38.0f, kInk,
+  Label(tag->node(), "AdText", "AD", {0.5f, 0.5f}, {0.0f, 0.0f}, {90.0f, 50.0f}, 34.0f, kInk);
+  Decor(CreateWidget(n, "AdIcon", {0.0f, 0.5f}, {200.0f, 0.0f}, {100.0f, 100.0f}), kOrange, SpriteShape::Star);
+  Label(n, "AdText", "Doodle Dash: draw a car, race!", {0.0f, 0.5f}, {570.0f, 0.0f}, {540.0f, 70.0f}, 38.0f, kInk,
         false)
       ->bestFit = true;
-  RectTransform* get = CreateWidget(n, "Get", {1.0f, 0.5f}, {-130.0f, 0.0f}, {190.0f, 96.0f});
+  RectTransform* get = CreateWidget(n, "AdGet", {1.0f, 0.5f}, {-130.0f, 0.0f}, {190.0f, 96.0f});
   Decor(get, kGreen, SpriteShape::RoundedRect, 30.0f);
   Label(get->node(), "Label", "GET", {0.5f, 0.5f}, {0.0f, 0.0f}, {170.0f, 80.0f}, 46.0f, kWhite);
   banner_ = n;

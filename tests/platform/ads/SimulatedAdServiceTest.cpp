@@ -56,12 +56,12 @@ TEST_F(SimulatedAdServiceTest, WithNobodyAtTheScreenTheVideoEndsWithItsRewardAft
   ads->ShowRewarded([&](bool e) { earned = e; });
   EXPECT_EQ(ads->card(), Card::Rewarded);
   EXPECT_TRUE(Active("AdsCanvas/AdRewardedCard"));
-  EXPECT_EQ(TextAt("AdsCanvas/AdRewardedCard/Panel/Countdown/Seconds"), "5");
+  EXPECT_EQ(TextAt("AdsCanvas/AdRewardedCard/AdPanel/AdCountdown/AdSeconds"), "5");
   EXPECT_FALSE(ads->IsRewardedReady()) << "one video at a time";
   // A paused game (time scale 0) does not stop the video.
   engine->clock().timeScale = 0.0f;
   RunFrames(150);  // 2.5 seconds of real time
-  EXPECT_EQ(TextAt("AdsCanvas/AdRewardedCard/Panel/Countdown/Seconds"), "3");
+  EXPECT_EQ(TextAt("AdsCanvas/AdRewardedCard/AdPanel/AdCountdown/AdSeconds"), "3");
   EXPECT_FALSE(earned.has_value());
   RunFrames(156);
   engine->clock().timeScale = 1.0f;
@@ -85,18 +85,18 @@ TEST_F(SimulatedAdServiceTest, APlayerClosesTheCardsWithTheirButtons) {
   // Skipped early: no reward.
   ads->ShowRewarded([&](bool e) { earned.push_back(e); });
   RunSeconds(2.0f);
-  EXPECT_TRUE(Active("AdsCanvas/AdRewardedCard/SkipButton"));
-  EXPECT_FALSE(Active("AdsCanvas/AdRewardedCard/Panel/ClaimButton"));
-  Press("AdsCanvas/AdRewardedCard/SkipButton");
+  EXPECT_TRUE(Active("AdsCanvas/AdRewardedCard/AdSkipButton"));
+  EXPECT_FALSE(Active("AdsCanvas/AdRewardedCard/AdPanel/AdClaimButton"));
+  Press("AdsCanvas/AdRewardedCard/AdSkipButton");
   EXPECT_EQ(earned, std::vector<bool>{false});
 
   // Watched to the end, the video waits for its close button.
   ads->ShowRewarded([&](bool e) { earned.push_back(e); });
   RunSeconds(30.0f);
   EXPECT_EQ(ads->card(), Card::Rewarded);
-  EXPECT_EQ(TextAt("AdsCanvas/AdRewardedCard/Panel/Caption"), "Reward earned!");
-  EXPECT_FALSE(Active("AdsCanvas/AdRewardedCard/SkipButton"));
-  Press("AdsCanvas/AdRewardedCard/Panel/ClaimButton");
+  EXPECT_EQ(TextAt("AdsCanvas/AdRewardedCard/AdPanel/AdCaption"), "Reward earned!");
+  EXPECT_FALSE(Active("AdsCanvas/AdRewardedCard/AdSkipButton"));
+  Press("AdsCanvas/AdRewardedCard/AdPanel/AdClaimButton");
   EXPECT_EQ(earned, (std::vector<bool>{false, true}));
 
   // The interstitial's close button comes after its wait.
@@ -104,14 +104,14 @@ TEST_F(SimulatedAdServiceTest, APlayerClosesTheCardsWithTheirButtons) {
   ads->ShowInterstitial([&](bool) { ++closed; });
   RunSeconds(1.0f);
   EXPECT_FALSE(ads->closeOffered());
-  EXPECT_FALSE(Active("AdsCanvas/AdInterstitialCard/CloseButton"));
-  EXPECT_EQ(TextAt("AdsCanvas/AdInterstitialCard/Timer"), "Close in 2");
+  EXPECT_FALSE(Active("AdsCanvas/AdInterstitialCard/AdCloseButton"));
+  EXPECT_EQ(TextAt("AdsCanvas/AdInterstitialCard/AdTimer"), "Close in 2");
   ads->PressClose();
   EXPECT_EQ(closed, 0);
   RunSeconds(2.0f);
-  ASSERT_TRUE(Active("AdsCanvas/AdInterstitialCard/CloseButton"));
-  Press("AdsCanvas/AdInterstitialCard/CloseButton");
-  Press("AdsCanvas/AdInterstitialCard/CloseButton");  // a second tap on a card already gone
+  ASSERT_TRUE(Active("AdsCanvas/AdInterstitialCard/AdCloseButton"));
+  Press("AdsCanvas/AdInterstitialCard/AdCloseButton");
+  Press("AdsCanvas/AdInterstitialCard/AdCloseButton");  // a second tap on a card already gone
   EXPECT_EQ(closed, 1);
   EXPECT_FALSE(Active("AdsCanvas/AdInterstitialCard"));
 }
