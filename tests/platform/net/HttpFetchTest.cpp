@@ -71,6 +71,19 @@ TEST(HttpFetchTest, ARefusedConnectionAndAnAddressOfAnotherKindFail) {
   }
 }
 
+TEST(HttpFetchTest, AnHttpsAddressNeverFallsBackToPlainHttp) {
+  // The server speaks plain HTTP: the secure handshake never completes and no answer is taken.
+  LoopbackHttpServer server;
+  server.SetReply({200, R"({"Allow_Ads": "No"})"});
+  HttpFetchOptions options;
+  options.connectTimeoutMs = 500;
+  auto fetch = HttpFetch::Get("https://127.0.0.1:" + std::to_string(server.port()) + "/config.json", options);
+  const HttpAnswer& a = Await(*fetch);
+  EXPECT_FALSE(a.ok());
+  EXPECT_NE(a.error.find("SSL"), std::string::npos) << a.error;
+  EXPECT_TRUE(a.body.empty());
+}
+
 TEST(HttpFetchTest, ASilentServerIsLeftAfterTheTimeOutWhileTheCallerGoesOn) {
   LoopbackHttpServer server;
   server.SetReply({200, "{}", true});
