@@ -66,6 +66,13 @@ Draw a hero, send it into the level, beat the stickmen.
   --level N                start at shown level N (1 to 2147483647), as N-1 wins from a
                            fresh start leave it
   --log FILE               also write the log to a file
+  --ads MODE               ad availability: ready (a video and an interstitial are
+                           always there), none (never) or flaky (at random, from
+                           --seed); default ready. Headless runs close ads by
+                           themselves; the --dump snapshot lists them under "ads"
+  --remote-config URL      fetch remote settings from this http(s) address (a JSON
+                           object of name -> text); default: content/settings.json's
+                           remoteConfigUrl, none when it is empty
   --analytics              send analytics events (to analytics.jsonl in the data
                            folder) whatever the game's settings say
   --sandbox                the platform sandbox instead of the game
@@ -116,6 +123,20 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       o.noOpen = true;
     } else if (a == "--analytics") {
       o.analytics = true;
+    } else if (a == "--ads") {
+      if (!value(a, v)) break;
+      if (v != "ready" && v != "none" && v != "flaky") {
+        cl.error = "--ads takes ready, none or flaky, not " + v;
+      } else {
+        o.ads = v;
+      }
+    } else if (a == "--remote-config") {
+      if (!value(a, v)) break;
+      if (v.rfind("http://", 0) != 0 && v.rfind("https://", 0) != 0) {
+        cl.error = "--remote-config takes an http:// or https:// address, not " + v;
+      } else {
+        o.remoteConfig = v;
+      }
     } else if (a == "--data-dir") {
       if (!value(a, v)) break;
       if (v.empty()) {

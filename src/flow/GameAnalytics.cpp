@@ -78,6 +78,33 @@ bool GameAnalytics::TotalLevelTime(const std::string& levelName, double seconds)
   return true;
 }
 
+void GameAnalytics::SaveMe(const std::string& levelName) {
+  const std::string name = "OnSaveMe:" + levelName;
+  CustomEvent(name, 0.0f, kOffPrefix + name);
+}
+
+void GameAnalytics::SkipLevel(const std::string& levelName) {
+  const std::string name = "OnSkipLevel:" + levelName;
+  CustomEvent(name, 0.0f, kOffPrefix + name);
+}
+
+void GameAnalytics::RestartLevel(int shownLevel, int layoutSlot) {
+  const std::string name = "OnRestartLevel:Level_" + std::to_string(shownLevel) + "_r" + std::to_string(layoutSlot);
+  CustomEvent(name, 0.0f, kOffPrefix + name);
+}
+
+void GameAnalytics::GifSharing(const std::string& levelName) { CustomEvent("GifSharing:" + levelName, 1.0f); }
+
+void GameAnalytics::ItemUnlocked(const std::string& itemName) { CustomEvent("ItemUnlocked:" + itemName, 0.0f); }
+
+void GameAnalytics::LootClaimedItem(const std::string& itemName) {
+  CustomEvent("LootClaimed:Item_" + itemName, 0.0f);
+}
+
+void GameAnalytics::LootClaimedCoins(int amount) { CustomEvent("LootClaimed:Coins_" + std::to_string(amount), 0.0f); }
+
+void GameAnalytics::GetLoseClaimed(const std::string& itemName) { CustomEvent("GetLoseClaimed:" + itemName, 0.0f); }
+
 // --analytics turns sending on for this run, whatever the settings asset says.
 IB_PLUGIN(GameAnalytics, 75) {
   if (options.analytics) CustomSettings::GameSettings::Get().sendAnalyticsEvents = true;

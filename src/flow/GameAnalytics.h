@@ -35,6 +35,24 @@ class GameAnalytics {
   static bool PhaseTime(GamePhase phase, double seconds, int shownLevel, const std::string& levelName);
   // The whole time spent in a level, sent only below 200 seconds. False when held back.
   static bool TotalLevelTime(const std::string& levelName, double seconds);
+
+  // The reward screens' events, each a custom event with the number the catalogue gives it.
+  // The save-me video was watched.
+  static void SaveMe(const std::string& levelName);
+  // The skip-level video was watched.
+  static void SkipLevel(const std::string& levelName);
+  // The player restarts the level; this one names the shown level without zero-filling
+  // (OnRestartLevel:Level_7_r6).
+  static void RestartLevel(int shownLevel, int layoutSlot);
+  // The share button was pressed.
+  static void GifSharing(const std::string& levelName);
+  // An item was unlocked in the shop or won in the chest room.
+  static void ItemUnlocked(const std::string& itemName);
+  // A boss-loot item, or boss-loot coins, were claimed.
+  static void LootClaimedItem(const std::string& itemName);
+  static void LootClaimedCoins(int amount);
+  // The item in progress was claimed.
+  static void GetLoseClaimed(const std::string& itemName);
 };
 
 }  // namespace ib

@@ -22,6 +22,20 @@ void ReadSwitch(const nlohmann::json& j, const char* name, bool& into, const std
   into = it->get<bool>();
 }
 
+// Takes the remote configuration's address when it is a text naming http or https (or empty).
+void ReadAddress(const nlohmann::json& j, const char* name, std::string& into, const std::string& file) {
+  auto it = j.find(name);
+  if (it == j.end()) return;
+  const bool text = it->is_string();
+  const std::string v = text ? it->get<std::string>() : "";
+  if (!text || !(v.empty() || v.rfind("http://", 0) == 0 || v.rfind("https://", 0) == 0)) {
+    ib::Log::Error("Settings " + file + ": " + name + " must be an http:// or https:// address or empty; keeping '" +
+                   into + "'");
+    return;
+  }
+  into = v;
+}
+
 }  // namespace
 
 bool GameSettings::LoadFrom(const std::string& file, GameSettings& out) {
@@ -39,6 +53,7 @@ bool GameSettings::LoadFrom(const std::string& file, GameSettings& out) {
   GameSettings loaded = out;
   ReadSwitch(j, "sendAnalyticsEvents", loaded.sendAnalyticsEvents, file);
   ReadSwitch(j, "disableVorlundSDK", loaded.disableVorlundSDK, file);
+  ReadAddress(j, "remoteConfigUrl", loaded.remoteConfigUrl, file);
   out = loaded;
   return true;
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The build-time settings asset: two switches many parts of the game read. Loaded from
-// content/settings.json on first use.
+// The build-time settings asset: two switches many parts of the game read, and where the
+// remote configuration comes from. Loaded from content/settings.json on first use.
 
 #include <string>
 
@@ -11,6 +11,9 @@ struct GameSettings {
   bool sendAnalyticsEvents = false;
   // When true the publisher SDK counts as absent: no ads, no cross-promotion.
   bool disableVorlundSDK = false;
+  // The http(s) address of the remote configuration (a JSON object of name -> text); empty:
+  // none, and the game runs on the values it stored. --remote-config takes its place.
+  std::string remoteConfigUrl;
 
   // The loaded asset (read from the content folder on first use).
   static GameSettings& Get();

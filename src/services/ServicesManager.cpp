@@ -1,5 +1,8 @@
 #include "services/ServicesManager.h"
 
+#include <algorithm>
+#include <map>
+
 #include "flow/GameAnalytics.h"
 #include "flow/LoadingManager.h"
 #include "platform/core/Application.h"
@@ -8,8 +11,11 @@
 #include "platform/core/Log.h"
 #include "platform/core/TemplateLibrary.h"
 #include "platform/core/Time.h"
+#include "persistence/DbManager.h"
+#include "platform/ads/CrossPromo.h"
 #include "platform/media/Haptics.h"
 #include "services/MaxAdsManager.h"
+#include "services/RemoteKeys.h"
 
 namespace ib {
 
@@ -54,8 +60,10 @@ void ServicesManager::Awake() {
     return;
   }
   GameSettings();
+  // The first services of an application: its remote values are still to come.
+  if (!singleton_) remoteInfoRetrieved = false;
   singleton_ = this;
-  if (!Application::isEditor) StartRemoteConfiguration();
+  if (!Application::isEditor) StartSequence(LoadRemoteSettings());
   Haptics::Initialize();
   adsManager = node()->GetComponentInChildren<MaxAdsManager>(true);
 }
@@ -64,10 +72,90 @@ void ServicesManager::OnDestroy() {
   if (singleton_.get() == this) singleton_ = nullptr;
 }
 
-void ServicesManager::StartRemoteConfiguration() {
-  // The remote configuration attempts start here (every 5 seconds of real time until the
-  // values are in; then onRemoteConfigFetched). Until that service exists the database keeps
-  // the values it shipped with.
+RemoteConfig* ServicesManager::remoteConfig() {
+  Engine* engine = this->engine();
+  if (!engine) return nullptr;
+  RemoteConfig* service = RemoteConfig::Of(engine);
+  // An engine started without the program's plug-ins (a test) gets a service with no address.
+  if (!service) service = engine->AddSystem(std::make_unique<RemoteConfig>());
+  if (service->url().empty() && !GameSettings().remoteConfigUrl.empty()) service->SetUrl(GameSettings().remoteConfigUrl);
+  return service;
+}
+
+Task ServicesManager::LoadRemoteSettings() {
+  while (!remoteInfoRetrieved) {
+    Log::Info(std::string("Trying to connect to ") + RemoteConfig::kServiceName);
+    RemoteConfig* service = remoteConfig();
+    DbManager* db = DbManager::get();
+    if (service && db) {
+      std::map<std::string, std::string> defaults;
+      for (const RemoteKeys::Key& key : RemoteKeys::kRefreshed) defaults[key.name] = db->GetRemoteSetting(key.name);
+      service->SetDefaults(std::move(defaults));
+      service->CheckDependencies([self = Ref<ServicesManager>(this)](RemoteConfig::DependencyStatus status) {
+        if (!self) return;
+        if (status == RemoteConfig::DependencyStatus::Available) {
+          self->FetchData();
+        } else {
+          Log::Error(std::string("Could not resolve all ") + RemoteConfig::kServiceName +
+                     " dependencies: " + RemoteConfig::StatusName(status));
+        }
+      });
+    } else {
+      Log::Warning("(ServicesManager) no game database yet; the remote values wait for the next attempt");
+    }
+    co_await WaitRealtime(kRetrySeconds);
+  }
+}
+
+void ServicesManager::FetchData() {
+  RemoteConfig* service = remoteConfig();
+  if (!service) return;
+  auto task = service->Fetch(kCacheExpirationSeconds);
+  service->ContinueWith(task, [self = Ref<ServicesManager>(this), task] {
+    if (self) self->OverrideWithRemoteInfo(task);
+  });
+}
+
+void ServicesManager::OverrideWithRemoteInfo(std::shared_ptr<RemoteConfig::FetchTask> fetchTask) {
+  StartSequence(WaitForFetch(std::move(fetchTask)));
+}
+
+Task ServicesManager::WaitForFetch(std::shared_ptr<RemoteConfig::FetchTask> fetchTask) {
+  while (!fetchTask->IsCompleted()) co_await WaitRealtime(0.1f);
+  // An earlier attempt got there first.
+  if (remoteInfoRetrieved) co_return;
+  RemoteConfig* service = remoteConfig();
+  if (service && fetchTask->fetched) {
+    service->Activate();
+    for (const RemoteKeys::Key& key : RemoteKeys::kRefreshed) GetAndSetConfig(key.name, key.name);
+  } else {
+    // Nothing came: the values stored are kept as they are (copying the defaults back would
+    // undo a change made to them since this attempt read them).
+    Log::Info("(ServicesManager) no remote values came (" + fetchTask->error + "); the stored ones stay");
+  }
+  remoteInfoRetrieved = true;
+  Log::Info("Remote config values retrieved");
+  onRemoteConfigFetched.Invoke();
+}
+
+void ServicesManager::GetAndSetConfig(const std::string& name, const std::string& remoteName) {
+  RemoteConfig* service = remoteConfig();
+  const std::vector<std::string> keys = service ? service->Keys() : std::vector<std::string>{};
+  if (std::find(keys.begin(), keys.end(), remoteName) == keys.end()) {
+    Log::Info("There's no " + remoteName + " Key in remote config");
+    return;
+  }
+  DbManager* db = DbManager::get();
+  if (!db) return;
+  const std::string value = service->GetValue(remoteName);
+  for (const RemoteKeys::Key& key : RemoteKeys::kRefreshed) {
+    if (name == key.name && !RemoteKeys::Fits(key.form, value)) {
+      Log::Warning("(ServicesManager) the remote value '" + value + "' of " + remoteName +
+                   " is not a whole number; skipped");
+      return;
+    }
+  }
+  db->SetRemoteSetting(name, value);
 }
 
 void ServicesManager::Start() {
@@ -107,9 +195,6 @@ Task ServicesManager::LoadingSequence() {
   if (!GameSettings().disableVorlundSDK) ShowCrossPromoInterstitial();
 }
 
-void ServicesManager::ShowCrossPromoInterstitial() {
-  // The publisher's cross-promotion layer is not built; its request is only logged.
-  Log::Info("CrossPromo.ShowInterstitial()");
-}
+void ServicesManager::ShowCrossPromoInterstitial() { CrossPromo::ShowInterstitial(); }
 
 }  // namespace ib

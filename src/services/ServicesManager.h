@@ -4,15 +4,21 @@
 // scene in the background while the start-up scene shows the loading bar, forcing a direct
 // load when the background load has not started after maxEmergencyTime seconds.
 //
-// The remote configuration (fetching remote values into the game database) belongs here too;
-// its place is StartRemoteConfiguration, which does nothing yet.
+// From its creation it also fetches the remote configuration: an attempt every 5 seconds of
+// real time until values are in, each giving the service the stored remote settings as
+// defaults, fetching, and copying the values that came into the game database's remote
+// settings; then onRemoteConfigFetched tells the ad rules. An attempt that fetches nothing (no
+// address, no network, a bad answer) leaves the stored values as they are and still raises the
+// event, so the game runs on what it stored last time (or shipped with).
 
 #include <memory>
+#include <string>
 
 #include "persistence/CustomSettings.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/core/SceneManager.h"
+#include "platform/net/RemoteConfig.h"
 
 namespace ib {
 
@@ -39,6 +45,10 @@ class ServicesManager : public Component {
   static CustomSettings::GameSettings& GameSettings() { return CustomSettings::GameSettings::Get(); }
   // True once the remote values are in the game database; stays true for the run.
   static inline bool remoteInfoRetrieved = false;
+  // Seconds of real time between remote-configuration attempts, and the age under which
+  // fetched values are fresh enough not to be fetched again.
+  static constexpr float kRetrySeconds = 5.0f;
+  static constexpr double kCacheExpirationSeconds = 5.0;
 
   Ref<MaxAdsManager> adsManager;
   // Raised once the remote values are in the database.
@@ -55,9 +65,22 @@ class ServicesManager : public Component {
   void Start() override;
   void OnDestroy() override;
 
+  // The remote-configuration attempts, every kRetrySeconds until the values are in.
+  Task LoadRemoteSettings();
+  // Asks the service to fetch; its answer continues in OverrideWithRemoteInfo.
+  void FetchData();
+  void OverrideWithRemoteInfo(std::shared_ptr<RemoteConfig::FetchTask> fetchTask);
+  // Waits for the fetch, then copies what came into the database and raises the event.
+  Task WaitForFetch(std::shared_ptr<RemoteConfig::FetchTask> fetchTask);
+  // Stores the service's value of remoteName as the remote setting name, when the service has
+  // it and it has the form that setting needs.
+  void GetAndSetConfig(const std::string& name, const std::string& remoteName);
+  // The engine's remote-configuration service, its address from the settings when the command
+  // line gave none.
+  RemoteConfig* remoteConfig();
+
  private:
   Task LoadingSequence();
-  void StartRemoteConfiguration();
   static void ShowCrossPromoInterstitial();
   static inline Ref<ServicesManager> singleton_;
 };

@@ -11,7 +11,8 @@ TEST(CommandLineTest, ReadsEveryOption) {
   CommandLine cl = ParseCommandLine({"--headless", "--data-dir", "/tmp/d", "--window", "540x960", "--seed", "7",
                                      "--fixed-dt", "0.02", "--frames", "180", "--script", "s.json",
                                      "--screenshot", "a.png@80", "--screenshot", "end.png", "--dump", "d.json",
-                                     "--level", "12", "--log", "l.txt", "--analytics"});
+                                     "--level", "12", "--log", "l.txt", "--analytics", "--ads", "flaky",
+                                     "--remote-config", "https://config.example/inkbrawl.json"});
   ASSERT_EQ(cl.error, "");
   const RunOptions& o = cl.options;
   EXPECT_TRUE(o.headless);
@@ -30,8 +31,13 @@ TEST(CommandLineTest, ReadsEveryOption) {
   EXPECT_EQ(o.level, 12);
   EXPECT_EQ(o.logFile, "l.txt");
   EXPECT_TRUE(o.analytics);
+  EXPECT_EQ(o.ads, "flaky");
+  EXPECT_EQ(o.remoteConfig, "https://config.example/inkbrawl.json");
   EXPECT_TRUE(o.virtualClock());
-  EXPECT_FALSE(ParseCommandLine({}).options.analytics);
+  const RunOptions plain = ParseCommandLine({}).options;
+  EXPECT_FALSE(plain.analytics);
+  EXPECT_EQ(plain.ads, "ready");
+  EXPECT_EQ(plain.remoteConfig, "");
 }
 
 TEST(CommandLineTest, NumbersAtTheEndsOfTheirRangesAreTakenAsWritten) {
@@ -95,6 +101,12 @@ TEST(CommandLineTest, UsageErrorsSayWhatIsWrong) {
        "--data-dir has a folder name longer than 255 characters: /tmp/" + std::string(256, 'a')},
       {{"--every", "5"}, "--every goes with --screenshot"},
       {{"--headless", "--no-render"}, "--headless and --no-render exclude each other"},
+      {{"--ads", "sometimes"}, "--ads takes ready, none or flaky, not sometimes"},
+      {{"--ads", "Ready"}, "--ads takes ready, none or flaky, not Ready"},
+      {{"--ads"}, "--ads needs a value"},
+      {{"--remote-config", "config.json"}, "--remote-config takes an http:// or https:// address, not config.json"},
+      {{"--remote-config", "file:///etc/passwd"},
+       "--remote-config takes an http:// or https:// address, not file:///etc/passwd"},
       {{"--fly"}, "unknown option --fly (see --help)"},
   };
   for (const Case& c : cases) EXPECT_EQ(ParseCommandLine(c.args).error, c.error);

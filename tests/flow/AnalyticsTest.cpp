@@ -116,6 +116,53 @@ TEST_F(AnalyticsTest, TheSettingsSwitchChoosesBetweenEventsAndLogLines) {
   }
 }
 
+TEST_F(AnalyticsTest, TheRewardScreensEventsHaveTheirCatalogueNamesAndNumbers) {
+  struct Case {
+    std::function<void()> send;
+    const char* name;
+    float value;
+    const char* line;  // the log line when sending is off ("" for none)
+  };
+  const Case cases[] = {
+      {[] { GameAnalytics::SaveMe("Level_007_r6"); }, "OnSaveMe:Level_007_r6", 0.0f,
+       "<b>[Vimba Events] </b>OnSaveMe:Level_007_r6"},
+      {[] { GameAnalytics::SkipLevel("Level_012_r3"); }, "OnSkipLevel:Level_012_r3", 0.0f,
+       "<b>[Vimba Events] </b>OnSkipLevel:Level_012_r3"},
+      // The restart names the shown level as it is, where the others zero-fill it.
+      {[] { GameAnalytics::RestartLevel(7, 6); }, "OnRestartLevel:Level_7_r6", 0.0f,
+       "<b>[Vimba Events] </b>OnRestartLevel:Level_7_r6"},
+      {[] { GameAnalytics::RestartLevel(123, 0); }, "OnRestartLevel:Level_123_r0", 0.0f,
+       "<b>[Vimba Events] </b>OnRestartLevel:Level_123_r0"},
+      {[] { GameAnalytics::GifSharing("Level_007_r6"); }, "GifSharing:Level_007_r6", 1.0f, ""},
+      {[] { GameAnalytics::ItemUnlocked("COL_Red"); }, "ItemUnlocked:COL_Red", 0.0f, ""},
+      {[] { GameAnalytics::LootClaimedItem("WEAP_Axe"); }, "LootClaimed:Item_WEAP_Axe", 0.0f, ""},
+      {[] { GameAnalytics::LootClaimedCoins(250); }, "LootClaimed:Coins_250", 0.0f, ""},
+      {[] { GameAnalytics::GetLoseClaimed("WEAP_Sword"); }, "GetLoseClaimed:WEAP_Sword", 0.0f, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CustomSettings::GameSettings::Get().sendAnalyticsEvents = true;
+    Analytics::ClearEvents();
+    c.send();
+    ASSERT_EQ(Analytics::Events().size(), 1u);
+    EXPECT_EQ(Analytics::Events()[0].op, "CustomEvent");
+    EXPECT_EQ(Analytics::Events()[0].name, c.name);
+    EXPECT_EQ(Analytics::Events()[0].value, c.value);
+
+    CustomSettings::GameSettings::Get().sendAnalyticsEvents = false;
+    Analytics::ClearEvents();
+    const std::size_t linesBefore = log.Lines().size();
+    c.send();
+    EXPECT_TRUE(Analytics::Events().empty());
+    if (*c.line) {
+      ASSERT_EQ(log.Lines().size(), linesBefore + 1);
+      EXPECT_EQ(log.Lines().back().text, c.line);
+    } else {
+      EXPECT_EQ(log.Lines().size(), linesBefore);
+    }
+  }
+}
+
 TEST_F(AnalyticsTest, TheAnalyticsOptionTurnsSendingOnForTheRun) {
   for (const bool option : {false, true}) {
     SCOPED_TRACE(option ? "--analytics" : "no option");

@@ -22,11 +22,18 @@ TEST(CustomSettingsTest, TheFileSetsTheSwitchesAndABadFileKeepsTheDefaults) {
     bool analytics;
     bool noSdk;
     const char* error;
+    const char* address = "";
   } cases[] = {
       {"both set", R"({"sendAnalyticsEvents": true, "disableVorlundSDK": true})", true, true, true, nullptr},
       {"one set", R"({"comment": "x", "disableVorlundSDK": true})", true, false, true, nullptr},
       {"wrong type", R"({"sendAnalyticsEvents": "yes", "disableVorlundSDK": true})", true, false, true,
        "sendAnalyticsEvents must be true or false; keeping false"},
+      {"an address", R"({"remoteConfigUrl": "https://config.example/inkbrawl.json"})", true, false, false, nullptr,
+       "https://config.example/inkbrawl.json"},
+      {"a file address", R"({"remoteConfigUrl": "file:///etc/passwd"})", true, false, false,
+       "remoteConfigUrl must be an http:// or https:// address or empty; keeping ''"},
+      {"an address that is not a text", R"({"remoteConfigUrl": 8080})", true, false, false,
+       "remoteConfigUrl must be an http:// or https:// address or empty"},
       {"not json", R"({"sendAnalyticsEvents": tru)", false, false, false, "not valid JSON"},
       {"not an object", "[true, false]", false, false, false, "is not a JSON object"},
       {"no file", nullptr, false, false, false, "cannot open the file"},
@@ -43,6 +50,7 @@ TEST(CustomSettingsTest, TheFileSetsTheSwitchesAndABadFileKeepsTheDefaults) {
     EXPECT_EQ(CustomSettings::GameSettings::LoadFrom(file, s), c.loaded);
     EXPECT_EQ(s.sendAnalyticsEvents, c.analytics);
     EXPECT_EQ(s.disableVorlundSDK, c.noSdk);
+    EXPECT_EQ(s.remoteConfigUrl, c.address);
     if (c.error) {
       EXPECT_TRUE(log.Has(c.error, true));
     } else {
@@ -58,6 +66,7 @@ TEST(CustomSettingsTest, TheShippedSettingsSendNoAnalyticsAndKeepThePublisherSdk
   ASSERT_TRUE(CustomSettings::GameSettings::LoadFrom(Application::contentPath + "/settings.json", s));
   EXPECT_FALSE(s.sendAnalyticsEvents);
   EXPECT_FALSE(s.disableVorlundSDK);
+  EXPECT_EQ(s.remoteConfigUrl, "");
   const CustomSettings::GameSettings& loaded = CustomSettings::GameSettings::Get();
   EXPECT_FALSE(loaded.sendAnalyticsEvents);
   EXPECT_FALSE(loaded.disableVorlundSDK);

@@ -52,7 +52,9 @@ TEST_F(ShippedStartUpTest, StartUpSceneLoadsTheGameScene) {
   ASSERT_NE(gm, nullptr);
   ASSERT_TRUE(gm->currentLevel);
   EXPECT_EQ(gm->currentLevel->node()->name(), "Level_Meadow");
-  EXPECT_TRUE(log.Has("MaxAdsManager.ShowBannerIfNeeded(1)"));
+  // The remote values (none: no address) are in, and level 1 is below the banner's level.
+  EXPECT_TRUE(ServicesManager::remoteInfoRetrieved);
+  EXPECT_FALSE(log.Has("Executing ShowBanner"));
   EXPECT_TRUE(log.Has("UIManager shows the level start: LEVEL 1"));
   EXPECT_FALSE(log.Has("Emergency Loading"));
   for (auto& line : log.Lines()) EXPECT_NE(line.level, LogLevel::Error) << line.text;

@@ -12,6 +12,11 @@
 namespace ib {
 namespace {
 
+std::map<std::string, std::string>& RemoteValues() {
+  static std::map<std::string, std::string> values;
+  return values;
+}
+
 std::vector<AnalyticsEvent>& Store() {
   static std::vector<AnalyticsEvent> events;
   return events;
@@ -92,5 +97,18 @@ std::string Analytics::FilePath() {
   if (Application::persistentDataPath.empty()) return "";
   return Application::persistentDataPath + "/analytics.jsonl";
 }
+
+std::string Analytics::GetRemoteValue(const std::string& key, const std::string& defaultValue) {
+  auto it = RemoteValues().find(key);
+  return it == RemoteValues().end() ? defaultValue : it->second;
+}
+
+bool Analytics::OwnsRemoteKey(const std::string& key) { return key == "inter_timer"; }
+
+void Analytics::SetRemoteValue(const std::string& key, const std::string& value) {
+  if (OwnsRemoteKey(key)) RemoteValues()[key] = value;
+}
+
+void Analytics::ClearRemoteValues() { RemoteValues().clear(); }
 
 }  // namespace ib

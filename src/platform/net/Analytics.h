@@ -8,7 +8,12 @@
 //
 // "t" is the application's real (virtual, when headless) time in seconds. Whether the game
 // sends events at all is the game's business (its settings switch), not this layer's.
+//
+// The service also has a few remote values of its own (the time between interstitials). On the
+// desktop it has no server: it takes them from the remote-configuration document, which hands
+// over the keys this layer owns (OwnsRemoteKey).
 
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -44,6 +49,15 @@ class Analytics {
   static nlohmann::json ToJson(const AnalyticsEvent& event);
   // The file events go to; empty while the data folder is unknown.
   static std::string FilePath();
+
+  // One of the service's remote values as text, or the default when it has none.
+  static std::string GetRemoteValue(const std::string& key, const std::string& defaultValue);
+  // Whether a remote key is one of this service's own.
+  static bool OwnsRemoteKey(const std::string& key);
+  // Stores a remote value that arrived for one of this service's keys (others are ignored).
+  static void SetRemoteValue(const std::string& key, const std::string& value);
+  // Forgets the remote values (tests).
+  static void ClearRemoteValues();
 };
 
 }  // namespace ib
