@@ -15,11 +15,12 @@
 
 #include "flow/GameTypes.h"
 #include "platform/core/Component.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 
 namespace ib {
 
 class IFocusableShop;
-class Text;
 
 class ShopButton : public Component {
   IB_COMPONENT(ShopButton)
