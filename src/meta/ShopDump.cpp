@@ -20,11 +20,13 @@ void WriteUnlocked(Engine& engine, nlohmann::json& out) {
     return;
   }
   std::vector<ShopButton*> buttons = engine.FindObjectsOfType<ShopButton>(true);
+  // Read from the store, so the answer does not wait for the shop to be shown.
   auto owned = [&](const char* item) {
+    const int stored = PlayerPrefs::GetInt(shop::LockedKey(item), 1);
     for (ShopButton* b : buttons) {
-      if (b->itemName == item) return !b->isLocked;
+      if (b->itemName == item) return !shop::IsLocked(b->unlockMethod, b->price, stored);
     }
-    return PlayerPrefs::GetInt(shop::LockedKey(item), 1) == 0;
+    return stored == 0;
   };
   for (const char* w : items::kWeapons) {
     if (owned(w)) names.push_back(w);
