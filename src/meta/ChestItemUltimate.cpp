@@ -7,6 +7,7 @@
 #include "platform/core/TemplateLibrary.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
 namespace ib {
@@ -63,7 +64,12 @@ void ChestItemUltimate::ShowSkinReward(const Node* icon) {
   if (coinsPanel) coinsPanel->SetActive(false);
   if (colorPanelPreview) colorPanelPreview->node()->SetActive(false);
   if (skinPanel) skinPanel->SetActive(true);
-  if (icon && skinIcon && engine()) engine()->Templates().InstantiateCopy(*icon, skinIcon.get());
+  if (!icon || !skinIcon || !engine()) return;
+  Node* copy = engine()->Templates().InstantiateCopy(*icon, skinIcon.get());
+  // The strip's icon, in full colour and sized to the chest.
+  for (Image* img : copy->GetComponentsInChildren<Image>(true)) img->tint = glm::vec4(1.0f);
+  copy->SetLocalScale(glm::vec3(1.8f));
+  if (auto* rt = copy->GetComponent<RectTransform>()) rt->SetAnchoredPosition({0.0f, 0.0f});
 }
 
 void ChestItemUltimate::ShowColorReward(const glm::vec4& color) {

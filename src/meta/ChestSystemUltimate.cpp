@@ -114,8 +114,17 @@ void ChestSystemUltimate::Update() {
   if (ready == !greyed_) return;
   greyed_ = !ready;
   if (loaderIcon) loaderIcon->SetActive(greyed_);
-  for (Graphic* g : rvButton->GetComponentsInChildren<Graphic>(true)) {
-    g->tint = greyed_ ? glm::vec4(0.62f, 0.62f, 0.66f, 1.0f) : glm::vec4(1.0f);
+  std::vector<Graphic*> graphics = rvButton->GetComponentsInChildren<Graphic>(true);
+  if (greyed_) {
+    // Its own colours are kept to come back to once a video is ready.
+    buttonColors_.clear();
+    for (Graphic* g : graphics) {
+      buttonColors_.push_back(g->color);
+      const float grey = 0.3f * g->color.r + 0.59f * g->color.g + 0.11f * g->color.b;
+      g->color = glm::vec4(glm::vec3(0.55f + 0.35f * grey), g->color.a);
+    }
+  } else {
+    for (std::size_t i = 0; i < graphics.size() && i < buttonColors_.size(); ++i) graphics[i]->color = buttonColors_[i];
   }
 }
 
@@ -199,7 +208,7 @@ void ChestSystemUltimate::ShowTeaser() {
       if (w && w->GetIcon() && engine()) {
         Node* copy = engine()->Templates().InstantiateCopy(*w->GetIcon(), bestPrizeIcon.get());
         for (Image* img : copy->GetComponentsInChildren<Image>(true)) img->tint = glm::vec4(1.0f);
-        copy->SetLocalScale(glm::vec3(1.5f));
+        copy->SetLocalScale(glm::vec3(1.9f));
         if (auto* rt = copy->GetComponent<RectTransform>()) rt->SetAnchoredPosition({0.0f, 0.0f});
       }
     }
@@ -330,6 +339,7 @@ void ChestSystemUltimate::Reveal(const chest::ChestPrize& prize, ChestItemUltima
         if (w && w->GetIcon() && engine()) {
           Node* copy = engine()->Templates().InstantiateCopy(*w->GetIcon(), previewImage.get());
           for (Image* img : copy->GetComponentsInChildren<Image>(true)) img->tint = glm::vec4(1.0f);
+          copy->SetLocalScale(glm::vec3(2.0f));
           if (auto* rt = copy->GetComponent<RectTransform>()) rt->SetAnchoredPosition({0.0f, 0.0f});
         }
       }

@@ -129,6 +129,7 @@ class ChestSystemUltimate : public Component {
   int heartBeatGeneration_ = 0;
   int previewGeneration_ = 0;
   bool greyed_ = false;
+  std::vector<glm::vec4> buttonColors_;
 };
 
 }  // namespace ib

@@ -51,14 +51,16 @@ void ShopModule::Fields(FieldVisitor& v) {
 void ShopModule::FocusOnButton(Node* button) {
   if (buttonFocused || !button) return;
   buttonFocused = true;
-  ScrollRect* scroll = ScrollOf(*this);
-  if (!scroll) return;
-  Log::Info("Weapon normal: " + std::to_string(scroll->horizontalNormalizedPosition()));
-  if (RectTransform* child = ContentChild(scroll, button)) DOScrollToChild(scroll, child, 0.3f);
-  StartSequence(PlayFocusParticles(button));
+  StartSequence(Focus(button));
 }
 
-Task ShopModule::PlayFocusParticles(Ref<Node> button) {
+Task ShopModule::Focus(Ref<Node> button) {
+  // The strip is laid out once it has been shown for a frame.
+  co_await NextFrame();
+  ScrollRect* scroll = ScrollOf(*this);
+  if (!scroll || !button) co_return;
+  Log::Info("Weapon normal: " + std::to_string(scroll->horizontalNormalizedPosition()));
+  if (RectTransform* child = ContentChild(scroll, button.get())) DOScrollToChild(scroll, child, 0.3f);
   co_await Wait(0.3f);
   if (!button || focusParticles.name.empty() || !engine() || !engine()->Templates().Has(focusParticles.name)) co_return;
   Node* fx = engine()->Templates().Instantiate(focusParticles, button.get());
@@ -78,13 +80,14 @@ void ColorShopModule::Start() { LayOut(); }
 
 void ColorShopModule::LateUpdate() {
   if (dirty_) LayOut();
-  if (pendingFocus_) {
-    Node* target = pendingFocus_.get();
-    pendingFocus_ = nullptr;
-    if (ScrollRect* scroll = ScrollOf(*this)) {
-      if (RectTransform* child = ContentChild(scroll, target)) DOScrollToChild(scroll, child, 0.3f);
-    }
-  }
+}
+
+Task ColorShopModule::Focus(Ref<Node> button) {
+  // The swatches are packed at the end of the frame; the glide follows.
+  co_await NextFrame();
+  ScrollRect* scroll = ScrollOf(*this);
+  if (!scroll || !button) co_return;
+  if (RectTransform* child = ContentChild(scroll, button.get())) DOScrollToChild(scroll, child, 0.3f);
 }
 
 void ColorShopModule::LayOut() {
@@ -135,8 +138,7 @@ void ColorShopModule::FocusOnButton(Node* button) {
   }
   Log::Info("Color count:" + std::to_string(shown.size()));
   Log::Info("Color " + button->name());
-  // The swatches are packed first, at the end of the frame; the glide follows.
-  pendingFocus_ = button;
+  StartSequence(Focus(button));
 }
 
 }  // namespace ib

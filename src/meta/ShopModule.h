@@ -32,7 +32,7 @@ class ShopModule : public Component, public IFocusableShop {
   void FocusOnButton(Node* button) override;
 
  private:
-  Task PlayFocusParticles(Ref<Node> button);
+  Task Focus(Ref<Node> button);
 };
 
 class ColorShopModule : public Component, public IFocusableShop {
@@ -55,8 +55,8 @@ class ColorShopModule : public Component, public IFocusableShop {
   void LayOut();
 
  private:
+  Task Focus(Ref<Node> button);
   bool dirty_ = true;
-  Ref<Node> pendingFocus_;
 };
 
 }  // namespace ib

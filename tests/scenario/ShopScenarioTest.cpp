@@ -15,7 +15,9 @@
 #include "persistence/DbManager.h"
 #include "platform/render/Material.h"
 #include "platform/store/PlayerPrefs.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiTree.h"
 
 namespace ib::test {
 namespace {
@@ -189,6 +191,24 @@ TEST_F(ShopScenario, AVideoWeaponCountsItsVideosThenIsOwnedAndEquipped) {
   EXPECT_EQ(WeaponMaker::get()->current3DWeapon->node()->name(), "WEAP_Axe");
   EXPECT_FALSE(Shown(axe->lockImage));
   EXPECT_TRUE(Shown(axe->nameLabel));
+}
+
+TEST_F(ShopScenario, TheWeaponStripGlidesToAWeaponWonElsewhereAndThePaletteKeepsItsHeight) {
+  PlayerPrefs::SetInt("IsItemLockedWEAP_Bazooka", 0);  // at the far end of the strip
+  ASSERT_TRUE(StartGame(2, DrawMode::FREE));
+  TapToStart();
+  const float paletteHeight = UiTree::FindWidget("ColorsPalette")->ScreenRect().size.y;
+  DbManager::get()->SetRemoteSetting("Premade_Weapons_Start_Level", "2");
+  Stroke({{0.5f, 0.30f}, {0.5f, 0.42f}, {0.5f, 0.55f}}, 14);
+  Tap("GoToRiggingButton");
+  ASSERT_EQ(draw()->currentGamePhase, GamePhase::DRAW_WEAPON);
+  RunSeconds(0.5f);
+  const UiRect view = UiTree::FindWidget("WeaponScroll")->ScreenRect();
+  const glm::vec2 bazooka = WidgetCentre("WeaponButtonBazooka");
+  EXPECT_TRUE(bazooka.x > view.min.x && bazooka.x < view.max().x) << "the new weapon is in view";
+  EXPECT_TRUE(WeaponAt("WeaponButtonBazooka")->notification);
+  EXPECT_NEAR(UiTree::FindWidget("ColorsPalette")->ScreenRect().size.y, paletteHeight, 0.5f)
+      << "the palette is a strip under the card, whatever the card's size";
 }
 
 }  // namespace
