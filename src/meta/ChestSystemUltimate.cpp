@@ -365,10 +365,8 @@ void ChestSystemUltimate::Reveal(const chest::ChestPrize& prize, ChestItemUltima
     StartSequence(HidePreviewLater(++previewGeneration_));
   }
   chest->ActivateReward();
-  const int spent = static_cast<int>(keyImages.size()) - keysBefore;
   // Keys go out from the left.
   const int image = chest::kKeysPerVisit - keysBefore;
-  (void)spent;
   if (image >= 0 && image < static_cast<int>(keyImages.size()) && keyImages[static_cast<std::size_t>(image)]) {
     keyImages[static_cast<std::size_t>(image)]->color = targetLockedColor;
   }

@@ -227,5 +227,34 @@ TEST_F(ChestRoomScenario, TheHeroTakesALevelsKeyOnceAndThePanelShowsFromTheFirst
   EXPECT_EQ(Stored("CurrentKeyCatchedLevel"), 3);
 }
 
+TEST_F(ChestRoomScenario, ARoomLeftByASceneReloadStillMovesToTheNextSetOnce) {
+  PlayerPrefs::SetInt("CurrentKeys", 3);
+  PlayerPrefs::SetInt("ChestIndex", 2);
+  ASSERT_TRUE(StartGame(4, DrawMode::FREE));
+  OpenRoom();
+  OpenChestByTap("Chest4");
+  NewRun();  // the app goes away with the room open
+  EXPECT_EQ(Stored("ChestIndex"), 3);
+  EXPECT_EQ(StoredKeys(), 2) << "the chest opened kept its key spent";
+  EXPECT_EQ(Stored("IsItemLockedColor_Cyan"), 0) << "and its prize (the third set begins with cyan)";
+}
+
+TEST_F(ChestRoomScenario, TheKeyPanelShowsAtMostThreeKeys) {
+  PlayerPrefs::SetInt("KeysAlreadyShown", 1);
+  PlayerPrefs::SetInt("CurrentKeys", 5);
+  ASSERT_TRUE(StartGame(2, DrawMode::FREE));
+  EXPECT_TRUE(WidgetActive("KeyPanel"));
+  KeyPanelController* panel = KeyPanelController::get();
+  EXPECT_EQ(panel->currentKey, 3);
+  EXPECT_EQ(panel->unlokedKeys.size(), 3u);
+  PlayerPrefs::SetInt("CurrentKeys", 1);
+  panel->SetKeys();
+  RunFrames(1);
+  EXPECT_EQ(panel->currentKey, 1) << "rebuilt from the keys held";
+  int icons = 0;
+  for (const Ref<Node>& slot : panel->keyPlaceholders) icons += static_cast<int>(slot->ChildCount());
+  EXPECT_EQ(icons, 1);
+}
+
 }  // namespace
 }  // namespace ib::test

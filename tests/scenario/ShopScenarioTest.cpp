@@ -84,6 +84,13 @@ TEST_F(ShopScenario, AColourBoughtWithCoinsTakesItsPriceInOneWriteAndBecomesTheB
   EXPECT_FALSE(yellow->highlightLackOfMoneyAnimation);
   EXPECT_NEAR(yellow->priceText->node()->LocalScale().y, scale.y, 1e-4f) << "the label settles back";
 
+  // The colour gift unlocks for nothing.
+  ColorButton* orange = Colour("ColorOrange");
+  orange->SpecialUnlock();
+  EXPECT_FALSE(orange->isLocked);
+  EXPECT_EQ(coins()->currentCoins(), 50);
+  EXPECT_EQ(Stored("IsItemLockedColor_Orange"), 0);
+
   // The next level's palette: white is owned and greets with no badge.
   NewRun();
   ASSERT_TRUE(StartGame(2, DrawMode::FREE));
