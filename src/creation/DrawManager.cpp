@@ -298,9 +298,7 @@ void DrawManager::SetUpDrawWeapon() {
     if (drawPanel) {
       if (auto* rt = drawPanel->rectTransform()) rt->SetSize({rt->size().x, drawPanelSizeOnWeapon});
     }
-    if (colorsPalette) {
-      if (auto* rt = colorsPalette->GetComponent<RectTransform>()) rt->SetSize({rt->size().x, drawPanelSizeOnWeapon});
-    }
+    // The palette is a strip under the card: it keeps its height when the card shrinks.
   }
   SetActive(eraseButton, true);
   ResetInk();

@@ -1,6 +1,6 @@
 #pragma once
 // What the drawing controller asks of a colour button: the colour its strokes take. The
-// palette's own buttons implement it, and so may the shop's colour buttons.
+// palette's colour buttons (the shop's colours) implement it.
 
 #include <glm/glm.hpp>
 

@@ -26,13 +26,13 @@ inline constexpr const char* WEAP_BLASTER = "WEAP_Blaster";      // boss loot
 
 // Paint colours (the colour palette).
 inline constexpr const char* COLOR_BLACK = "Color_Black";    // always unlocked
-inline constexpr const char* COLOR_WHITE = "Color_White";    // free from the start (coins, price 0)
-inline constexpr const char* COLOR_RED = "Color_Red";        // 150 coins
-inline constexpr const char* COLOR_BLUE = "Color_Blue";      // 300 coins
-inline constexpr const char* COLOR_YELLOW = "Color_Yellow";  // 450 coins
-inline constexpr const char* COLOR_GREEN = "Color_Green";    // 600 coins
-inline constexpr const char* COLOR_ORANGE = "Color_Orange";  // one rewarded video
-inline constexpr const char* COLOR_PINK = "Color_Pink";      // two rewarded videos
+inline constexpr const char* COLOR_WHITE = "Color_White";    // 150 coins
+inline constexpr const char* COLOR_RED = "Color_Red";        // free from the start (coins, price 0)
+inline constexpr const char* COLOR_BLUE = "Color_Blue";      // free from the start (coins, price 0)
+inline constexpr const char* COLOR_YELLOW = "Color_Yellow";  // 300 coins
+inline constexpr const char* COLOR_GREEN = "Color_Green";    // free from the start (coins, price 0)
+inline constexpr const char* COLOR_ORANGE = "Color_Orange";  // 450 coins
+inline constexpr const char* COLOR_PINK = "Color_Pink";      // one rewarded video
 inline constexpr const char* COLOR_PURPLE = "Color_Purple";  // chest room
 inline constexpr const char* COLOR_CYAN = "Color_Cyan";      // chest room
 inline constexpr const char* COLOR_LIME = "Color_Lime";      // chest room

@@ -222,5 +222,23 @@ TEST(BotPlanTest, TheHeroGetsOutOfTheWayOfWhatAnEnemyIsAboutToDo) {
   EXPECT_NEAR(glm::length(both), 1.0f, 1e-4f);
 }
 
+TEST(BotPlan, BuysTheCheapestLockedColourItsCoinsCover) {
+  const std::vector<ShopOffer> palette = {
+      {"ColorRed", false, 0}, {"ColorWhite", true, 150}, {"ColorYellow", true, 300}, {"ColorPink", true, 0}};
+  EXPECT_EQ(PickColourToBuy(palette, 149), std::nullopt);
+  EXPECT_EQ(PickColourToBuy(palette, 150), std::optional<std::string>("ColorWhite"));
+  EXPECT_EQ(PickColourToBuy(palette, 1000), std::optional<std::string>("ColorWhite")) << "the cheapest first";
+  EXPECT_EQ(PickColourToBuy({{"ColorWhite", false, 150}}, 1000), std::nullopt) << "owned already";
+  EXPECT_EQ(PickColourToBuy({{"ColorPink", true, 0}}, 1000), std::nullopt) << "coins do not buy a video colour";
+}
+
+TEST(BotPlan, OpensChestsWhileKeysAreLeftThenLeavesTheRoom) {
+  const std::vector<std::string> closed = {"Chest4", "Chest7"};
+  EXPECT_EQ(PickChestRoomButton(closed, 2, std::nullopt), std::optional<std::string>("Chest4"));
+  EXPECT_EQ(PickChestRoomButton(closed, 0, std::nullopt), std::nullopt) << "waits for the way out";
+  EXPECT_EQ(PickChestRoomButton(closed, 0, std::string("NoThanks")), std::optional<std::string>("NoThanks"));
+  EXPECT_EQ(PickChestRoomButton({}, 3, std::string("NoThanks")), std::optional<std::string>("NoThanks"));
+}
+
 }  // namespace
 }  // namespace ib::bot

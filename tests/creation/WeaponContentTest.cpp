@@ -129,10 +129,9 @@ TEST_F(WeaponContent, TheWeaponStripHasAButtonForEveryWeapon) {
   std::multiset<std::string> chosen;
   std::function<void(const nlohmann::json&)> walk = [&](const nlohmann::json& n) {
     for (auto& c : n.value("components", nlohmann::json::array())) {
-      if (c.value("type", "") != "Button") continue;
-      for (auto& call : c.value("onClick", nlohmann::json::array())) {
-        if (call.value("method", "") == "OnWeaponButtonPressed") chosen.insert(call.value("arg", ""));
-      }
+      if (c.value("type", "") != "WeaponButton") continue;
+      chosen.insert(c.value("weaponPrefab", ""));
+      EXPECT_EQ(c.value("itemName", ""), c.value("weaponPrefab", "")) << "a weapon is sold under its template's name";
     }
     for (auto& ch : n.value("children", nlohmann::json::array())) walk(ch);
   };

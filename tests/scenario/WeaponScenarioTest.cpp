@@ -11,12 +11,14 @@
 #include "combat/Weapon.h"
 #include "creation/WeaponMaker.h"
 #include "persistence/DbManager.h"
+#include "persistence/ItemNames.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Layers.h"
 #include "platform/core/Plugins.h"
 #include "platform/input/InputSystem.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/render/TubeMesh.h"
+#include "platform/store/PlayerPrefs.h"
 
 namespace ib::test {
 namespace {
@@ -170,6 +172,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<ArmCase>& info) { return std::string(info.param.name); });
 
 TEST_F(WeaponScenario, ReadyMadeWeaponsTakeTheStrokesAlongAndOnlyTheFirstChoiceOfAFrameIsPlaced) {
+  // The two video weapons, already won.
+  for (const char* item : {items::WEAP_PISTOL, items::WEAP_AXE}) PlayerPrefs::SetInt(std::string("IsItemLocked") + item, 0);
   ASSERT_TRUE(StartGame(2, DrawMode::FREE));
   DbManager::get()->SetRemoteSetting("Premade_Weapons_Start_Level", "2");
   DrawBodyAndOpenWeaponPhase({kTorso, kLeftArm, kRightArm, kLeftLeg, kRightLeg});

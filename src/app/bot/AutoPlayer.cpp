@@ -138,6 +138,7 @@ void AutoPlayer::StartLevel() {
   playButtons_.clear();
   ended_.reset();
   cardTaps_ = 0;
+  shopped_ = false;
   waveZones_.clear();
   finishLines_.clear();
   hazards_.clear();
@@ -252,6 +253,7 @@ void AutoPlayer::DrawHero() {
     Stop("there is no hero to draw in content/bot");
     return;
   }
+  if (!shopped_ && BuyColour()) return;
   if (hero_.strokes.empty()) {
     // A drawing that did not take is wiped before the next try.
     if (drawTries_ > 0 && Tap("EraseButton")) {
@@ -537,6 +539,7 @@ void AutoPlayer::PassCard() {
     Finish(*ended_);
     if (step_ == Step::Done) return;
   }
+  if (PlayChestRoom()) return;
   if (const auto button = bot::PickCardButton(FreshButtons()); button && Tap(*button)) {
     // A card may lead to another screen before the next level: each one gets its own wait,
     // but a button that never leads anywhere does not hold the bot for ever.

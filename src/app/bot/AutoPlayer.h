@@ -64,6 +64,9 @@ class AutoPlayer : public EngineSystem {
   // The level is over (won or not): noted for its line, then on to its card.
   void EndLevel(bool won);
   void PassCard();
+  // The shop and the chest room (AutoPlayerShop.cpp): true when a tap was made.
+  bool BuyColour();
+  bool PlayChestRoom();
   void Finish(const bot::LevelReport& level);
   void Stop(const std::string& why);
   void Lift();
@@ -106,6 +109,7 @@ class AutoPlayer : public EngineSystem {
   std::set<std::string> playButtons_;
   std::optional<bot::LevelReport> ended_;
   int cardTaps_ = 0;
+  bool shopped_ = false;  // the palette was looked at this level
 
   // Steering.
   bool holding_ = false;

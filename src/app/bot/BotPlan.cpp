@@ -167,6 +167,22 @@ std::optional<std::string> PickCardButton(const std::vector<std::string>& shown)
   return shown.front();
 }
 
+std::optional<std::string> PickColourToBuy(const std::vector<ShopOffer>& palette, int balance) {
+  const ShopOffer* best = nullptr;
+  for (const ShopOffer& o : palette) {
+    if (!o.locked || o.price <= 0 || o.price > balance) continue;
+    if (!best || o.price < best->price) best = &o;
+  }
+  if (!best) return std::nullopt;
+  return best->button;
+}
+
+std::optional<std::string> PickChestRoomButton(const std::vector<std::string>& closedChests, int keysLeft,
+                                               const std::optional<std::string>& closeButton) {
+  if (keysLeft > 0 && !closedChests.empty()) return closedChests.front();
+  return closeButton;
+}
+
 std::string ReportLine(const LevelReport& level) {
   char seconds[32];
   std::snprintf(seconds, sizeof seconds, "%.1f", level.seconds);

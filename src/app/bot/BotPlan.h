@@ -63,6 +63,23 @@ glm::vec2 DodgeDirection(const glm::vec3& hero, const glm::vec3& goal, const std
 // restart, claim, skip, no thanks), in that order of preference; else the first one shown.
 std::optional<std::string> PickCardButton(const std::vector<std::string>& shown);
 
+// A colour of the palette as the bot sees it: its swatch, whether it is locked and what it
+// costs (0 when coins do not buy it).
+struct ShopOffer {
+  std::string button;
+  bool locked = false;
+  int price = 0;
+};
+
+// The colour the bot buys before drawing: the cheapest locked colour that coins buy and the
+// balance covers; none when nothing is affordable.
+std::optional<std::string> PickColourToBuy(const std::vector<ShopOffer>& palette, int balance);
+
+// The chest room: a closed chest while keys are left, else the way out once it shows (the bot
+// watches no video for keys); none while it has to wait.
+std::optional<std::string> PickChestRoomButton(const std::vector<std::string>& closedChests, int keysLeft,
+                                               const std::optional<std::string>& closeButton);
+
 // One level the bot played, as it reports it.
 struct LevelReport {
   int shown = 0;
