@@ -18,6 +18,7 @@
 #include "flow/GameManager.h"
 #include "flow/LevelView.h"
 #include "flow/UIManager.h"
+#include "meta/ChestKey.h"
 #include "meta/Powerup.h"
 #include "meta/PowerupsManager.h"
 #include "platform/core/Application.h"
@@ -33,6 +34,13 @@
 
 namespace ib {
 namespace {
+
+// A power-up or a chest key that lies in the level for the taking.
+bool StillLying(const Node* n) {
+  if (const auto* powerup = n->GetComponent<Powerup>()) return !powerup->picked();
+  if (const auto* key = n->GetComponent<ChestKey>()) return !key->taken();
+  return false;
+}
 
 // The game scene, where levels are played.
 constexpr int kGameScene = 1;
@@ -339,7 +347,7 @@ void AutoPlayer::ScanLevel() {
     } else if (!ground && at.z > farEnd_.z) {
       farEnd_ = at;
     }
-    if (auto* pickup = dynamic_cast<Powerup*>(c); pickup && !pickup->picked()) pickups_.emplace_back(c->node());
+    if (StillLying(c->node())) pickups_.emplace_back(c->node());
     if (type == "EnemySpawnTrigger") {
       waveZones_.push_back(at);
     } else if (type == "OnDefenderEnterTrigger") {
@@ -424,8 +432,7 @@ void AutoPlayer::Steer() {
   // A power-up near the way is taken on the way.
   std::vector<glm::vec3> lying;
   for (const Ref<Node>& p : pickups_) {
-    const Powerup* pickup = p ? p->GetComponent<Powerup>() : nullptr;
-    if (pickup && !pickup->picked() && p->activeInHierarchy()) lying.push_back(p->Position());
+    if (p && p->activeInHierarchy() && StillLying(p.get())) lying.push_back(p->Position());
   }
   const std::optional<glm::vec3> waypoint = bot::PickupWaypoint(at, goal, lying, kPickupDetour);
   if (waypoint && glm::distance(glm::vec2(waypoint->x, waypoint->z), glm::vec2(at.x, at.z)) > 0.3f) goal = *waypoint;
