@@ -48,7 +48,7 @@ TEST_F(FlowContentTest, EveryListedLayoutIsALevelView) {
   EXPECT_TRUE(engine->Templates().Problems().empty()) << engine->Templates().Problems().front();
 }
 
-// The ten layouts in the order a player meets them: what each asks for (a drawn weapon, a
+// The layouts in the order a player meets them: what each asks for (a drawn weapon, a
 // boss), what it pays, how many waves it sends and how big each is.
 TEST_F(FlowContentTest, TheShippedLayoutsComeInTheirOrderOfPlay) {
   struct Row {
@@ -67,8 +67,11 @@ TEST_F(FlowContentTest, TheShippedLayoutsComeInTheirOrderOfPlay) {
       {"Level_Vault", false, true, 4, {3, 3}},
       {"Level_Snowfield", false, false, 3, {3, 2, 4}},
       {"Level_Islands", false, true, 3, {3, 3}},
-      {"Level_Quarry", false, true, 3, {3, 4}},
-      {"Level_Boss", true, true, 3, {1}},
+      {"Level_Quarry", false, true, 3, {3, 3}},
+      {"Level_Boss", true, true, 3, {1, 2}},
+      {"Level_Gallery", false, true, 3, {3, 2, 4}},
+      {"Level_Skyway", false, true, 3, {1, 3, 3}},
+      {"Level_Fortress", true, true, 3, {3}},
   };
   auto list = LevelList::Read(LevelList::DefaultFile());
   ASSERT_EQ(list.size(), std::size(rows));
