@@ -10,6 +10,9 @@
 #include "combat/EnemyController.h"
 #include "combat/PlayerTarget.h"
 #include "combat/StickmanDefender.h"
+#include "combat/StickmanEnemyBomb.h"
+#include "combat/StickmanEnemyPlant.h"
+#include "combat/StickmanEnemyShooter.h"
 #include "creation/DrawManager.h"
 #include "flow/GameManager.h"
 #include "flow/LevelView.h"
@@ -41,6 +44,16 @@ constexpr glm::vec2 kAnchor{0.5f, 0.78f};
 constexpr float kReach = 0.15f;
 // The hero shoots what is a little inside its range, so a step back does not end the volley.
 constexpr float kRangeShare = 0.9f;
+// Room kept from the enemy kinds' dangers: an armed bomb's blast, an idle bomb, a plant's bite,
+// a shooter's line of fire (how far beyond its detection radius, how wide on each side).
+constexpr float kBlastMargin = 1.5f;
+constexpr float kBombDistance = 2.5f;
+constexpr float kBiteMargin = 0.04f;
+constexpr float kFireReachMargin = 2.0f;
+constexpr float kFireHalfWidth = 0.8f;
+// A shooter or plant this near is gone for; the hero stands this share of its range from it.
+constexpr float kShooterSeen = 14.0f;
+constexpr float kShootingSpotShare = 0.8f;
 // A player does not stand forever before a target the hero cannot hit: after this long standing,
 // it walks on for a while.
 constexpr double kLongestStand = 5.0;
@@ -347,9 +360,18 @@ void AutoPlayer::Steer() {
   const glm::vec3 at = hero->node()->Position();
 
   std::vector<glm::vec3> enemies, targets;
+  std::vector<bot::Threat> threats, bites;
+  std::vector<bot::FireLine> lines;
+  std::vector<glm::vec3> rooted;
   if (EnemyController* ec = EnemyController::get()) {
     for (const Ref<Stickman>& e : ec->LivingEnemies()) {
-      if (e && !e->isDead && e->node()->activeInHierarchy()) enemies.push_back(e->node()->Position());
+      if (e && !e->isDead && e->node()->activeInHierarchy()) {
+        enemies.push_back(e->node()->Position());
+        SeeDanger(*e, threats, bites, lines);
+        if (dynamic_cast<const StickmanEnemyShooter*>(e.get()) || dynamic_cast<const StickmanEnemyPlant*>(e.get())) {
+          rooted.push_back(e->node()->Position());
+        }
+      }
     }
   }
   GameManager* gm = GameManager::get();
@@ -362,6 +384,32 @@ void AutoPlayer::Steer() {
   const float range = hero->attackRange * kRangeShare;
   // An enemy in range is fought to the end; a target only for a while (one the hero cannot hit
   // must not hold it for ever).
+  // Out of a blast, a bite or a line of fire first: shooting waits until the hero stands safe.
+  threats.insert(threats.end(), bites.begin(), bites.end());
+  if (const glm::vec2 away = bot::EscapeDirection(at, threats, lines); away != glm::vec2(0.0f)) {
+    shootingSince_ = -1.0;
+    progressSince_ = now;
+    progressMark_ = at;
+    Hold(bot::DragOffset(away, kReach * static_cast<float>(Screen::height)));
+    return;
+  }
+  // Shooters never come to the hero: the hero goes to them, between their lines of fire.
+  // Plants are walked around (their bites are hazards) and shot only once in sight.
+  std::optional<glm::vec3> spot;
+  if (const StickmanEnemyShooter* shooter = NearestShooter(at)) {
+    std::vector<glm::vec2> muzzles;
+    const glm::vec3 from = shooter->node()->Position();
+    for (const Ref<SimpleShootingWeapon>& m : shooter->weapons) {
+      if (m) muzzles.push_back({m->node()->Position().x - from.x, m->node()->Position().z - from.z});
+    }
+    spot = bot::ShootingSpot(at, from, muzzles, range * kShootingSpotShare);
+  }
+  // Out of the hero's sight a rooted enemy cannot be shot, nor does it come into sight by
+  // itself: no reason to stand still for it.
+  std::erase_if(enemies, [&](const glm::vec3& e) {
+    const bool rootedHere = std::any_of(rooted.begin(), rooted.end(), [&](const glm::vec3& r) { return glm::distance(e, r) < 1e-3f; });
+    return rootedHere && !bot::InSight(at, e);
+  });
   const bool enemyNear = bot::ShouldStopToShoot(at, enemies, range);
   if (enemyNear || (now >= walkOnUntil_ && bot::ShouldStopToShoot(at, targets, range))) {
     if (shootingSince_ < 0.0) shootingSince_ = now;
@@ -375,13 +423,14 @@ void AutoPlayer::Steer() {
   }
   shootingSince_ = -1.0;
 
-  const glm::vec3 goal = bot::NextGoal(at, waveZones_, finishLines_, farEnd_);
+  const glm::vec3 goal = spot ? *spot : bot::NextGoal(at, waveZones_, finishLines_, farEnd_);
   // A zone whose top lies well below the hero's feet catches falls off the ground: nothing to
   // walk around.
   std::vector<bot::Hazard> onTheWay;
   for (const bot::Hazard& h : hazards_) {
     if (h.top > at.y - kBelowFeet) onTheWay.push_back(h);
   }
+  for (const bot::Hazard& h : bot::ThreatsAsHazards(bites)) onTheWay.push_back(h);
   glm::vec2 walk = bot::WalkDirection(at, goal, onTheWay);
   if (walk == glm::vec2(0.0f)) {
     // On the goal: stand and wait for the level to end.
@@ -401,6 +450,44 @@ void AutoPlayer::Steer() {
   }
   if (now < sidestepUntil_) walk = glm::normalize(glm::vec2(sidestepSign_ * -walk.y, sidestepSign_ * walk.x) + 0.3f * walk);
   Hold(bot::DragOffset(walk, kReach * static_cast<float>(Screen::height)));
+}
+
+const StickmanEnemyShooter* AutoPlayer::NearestShooter(const glm::vec3& hero) const {
+  const StickmanEnemyShooter* best = nullptr;
+  float nearest = kShooterSeen;
+  if (EnemyController* ec = EnemyController::get()) {
+    for (const Ref<Stickman>& e : ec->LivingEnemies()) {
+      auto* s = dynamic_cast<const StickmanEnemyShooter*>(e.get());
+      if (!s || s->plain() || s->isDead || !s->node()->activeInHierarchy()) continue;
+      const float d = glm::distance(s->node()->Position(), hero);
+      if (d < nearest) {
+        nearest = d;
+        best = s;
+      }
+    }
+  }
+  return best;
+}
+
+void AutoPlayer::SeeDanger(const Stickman& enemy, std::vector<bot::Threat>& threats, std::vector<bot::Threat>& bites,
+                           std::vector<bot::FireLine>& lines) const {
+  const glm::vec3 at = enemy.node()->Position();
+  if (auto* bomb = dynamic_cast<const StickmanEnemyBomb*>(&enemy)) {
+    // A bomb is kept at a distance; once red it may leap or blow at any moment.
+    threats.push_back({at, bomb->armed() ? bomb->hurtRange + kBlastMargin : kBombDistance});
+  } else if (auto* plant = dynamic_cast<const StickmanEnemyPlant*>(&enemy)) {
+    if (!plant->plain()) bites.push_back({at, plant->attackRange + kBiteMargin});
+  } else if (auto* shooter = dynamic_cast<const StickmanEnemyShooter*>(&enemy)) {
+    // Its lines matter while it loads a volley: the flattening gives the hero time to step aside.
+    if (shooter->plain() || !shooter->loading) return;
+    for (const Ref<SimpleShootingWeapon>& muzzle : shooter->weapons) {
+      if (!muzzle) continue;
+      const glm::vec3 out = muzzle->node()->Position() - at;
+      const glm::vec2 flat(out.x, out.z);
+      if (glm::length(flat) < 1e-3f) continue;
+      lines.push_back({at, glm::normalize(flat), shooter->detectionRadius + kFireReachMargin, kFireHalfWidth * shooter->node()->LossyScale().x});
+    }
+  }
 }
 
 void AutoPlayer::Hold(glm::vec2 offset) {
