@@ -22,6 +22,8 @@ constexpr float kHeadOut = 0.3f;
 constexpr float kHeadBack = 1.0f;
 constexpr float kAfterStrike = 1.3f;
 const glm::vec3 kUp(0.0f, 1.0f, 0.0f);
+constexpr float kStemStill = 1e-3f;          // units
+constexpr float kFacing = 0.2f * 3.14159265f / 180.0f;  // radians: facing the hero closely enough
 }  // namespace
 
 StickmanEnemyPlant::StickmanEnemyPlant() = default;
@@ -117,12 +119,18 @@ void StickmanEnemyPlant::Update() {
     StickmanEnemy::Update();
     return;
   }
-  if (head) _splineMaker->SetLastAnchor(_splineMaker->node()->InverseTransformPoint(head->Position()));
+  if (head) {
+    // The stem is rebuilt only when its end has really moved (not while the head rests).
+    const glm::vec3 end = _splineMaker->node()->InverseTransformPoint(head->Position());
+    if (glm::distance(end, _splineMaker->anchors.back()) > kStemStill) _splineMaker->SetLastAnchor(end);
+  }
   if (!target || bitting) return;
   const glm::vec3 to = target->Position() - node()->Position();
   if (glm::length(glm::vec2(to.x, to.z)) < 1e-5f) return;
   const glm::quat facing = glm::angleAxis(std::atan2(to.x, to.z), kUp);
-  node()->SetRotation(glm::slerp(node()->Rotation(), facing, slerpFactor));
+  if (glm::angle(facing * glm::inverse(node()->Rotation())) > kFacing) {
+    node()->SetRotation(glm::slerp(node()->Rotation(), facing, slerpFactor));
+  }
 }
 
 void StickmanEnemyPlant::Sway() {
