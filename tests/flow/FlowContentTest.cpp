@@ -70,7 +70,7 @@ TEST_F(FlowContentTest, TheShippedLayoutsComeInTheirOrderOfPlay) {
       {"Level_Quarry", false, true, 3, {3, 3}},
       {"Level_Boss", true, true, 3, {1, 2}},
       {"Level_Gallery", false, true, 3, {3, 2, 4}},
-      {"Level_Skyway", false, true, 3, {1, 3, 3}},
+      {"Level_Skyway", false, true, 3, {2, 3, 3}},
       {"Level_Fortress", true, true, 3, {3}},
   };
   auto list = LevelList::Read(LevelList::DefaultFile());
