@@ -81,9 +81,10 @@ void StickmanEnemyPlant::OnEnable() {
 void StickmanEnemyPlant::SetUpStem() {
   if (listener_ >= 0) return;
   if (auto* r = tube_->node()->GetComponent<Renderer>(); r && !bodyMaterial.empty()) {
-    const glm::vec4 own = r->color;
+    // The stem's own copy of the body material, in the stem's own colour.
+    const glm::vec4 own = r->sharedMaterial()->GetColor("_Color");
     r->SetMaterial(*MaterialLibrary::Get(bodyMaterial));
-    r->color = own;
+    r->material()->SetColor(own);
   }
   tube_->MarkDynamic();
   _splineMaker->SetPointsPerSegment(kStemPointsPerSegment);

@@ -232,6 +232,12 @@ TEST_F(EnemyKindsScenarioTest, ThePlantGrowsItsStemToItsHeadAndBitesAHeroInRange
   const glm::vec3 rooted = root->Position();
   TubeMesh* stem = plant->stem();
   ASSERT_NE(stem, nullptr);
+  Renderer* stemLook = stem->node()->GetComponent<Renderer>();
+  ASSERT_NE(stemLook, nullptr);
+  EXPECT_TRUE(stemLook->hasOwnMaterial()) << "the stem has a copy of the body material of its own";
+  const glm::vec4 green = stemLook->material()->GetColor("_Color");
+  EXPECT_GT(green.g, 0.5f) << "and keeps its green";
+  EXPECT_LT(green.r, 0.4f);
   Spline* spline = plant->_splineMaker.get();
   auto stemEnd = [&] { return stem->points.empty() ? glm::vec3(0.0f) : spline->node()->TransformPoint(stem->points.back()); };
   auto stemHeight = [&] { return stemEnd().y - spline->node()->Position().y; };
