@@ -39,6 +39,7 @@ void StickmanEnemyAerial::Fields(FieldVisitor& v) {
 
 void StickmanEnemyAerial::OnEnable() {
   BasicEnemyInitialitzation();
+  if (restHeight_ < 0.0f) restHeight_ = (loadingBody ? loadingBody.get() : node())->LocalScale().y;
   if (!anchored_) {
     anchored_ = true;
     origin_ = node()->Position();
@@ -137,6 +138,15 @@ void StickmanEnemyAerial::SpawnMinion(const glm::vec3& at) {
   minion->OnStickmanDeath.AddListener([self] {
     if (self) --self->currentEnemies;
   });
+}
+
+void StickmanEnemyAerial::OnDisable() {
+  Node* body = loadingBody ? loadingBody.get() : node();
+  if (restHeight_ < 0.0f || IsDestroyed()) return;
+  DOKill(body);
+  glm::vec3 s = body->LocalScale();
+  s.y = restHeight_;
+  body->SetLocalScale(s);
 }
 
 }  // namespace ib

@@ -54,6 +54,8 @@ class StickmanEnemyAerial : public StickmanEnemy {
   void OnEnable() override;
   // Wakes when the hero comes near; then patrols or chases, always facing the hero.
   void Update() override;
+  // A squash cut short by being switched off springs back, so it shows whole next time.
+  void OnDisable() override;
 
   // Where a waypoint lies in the level.
   glm::vec3 WaypointPosition(int index) const;
@@ -70,6 +72,8 @@ class StickmanEnemyAerial : public StickmanEnemy {
   bool anchored_ = false;
   bool plain_ = false;
   bool told_ = false;
+  // The squashing body's height at rest, taken when the enemy first appears.
+  float restHeight_ = -1.0f;
   int minionsMade_ = 0;
 };
 

@@ -35,6 +35,7 @@ void StickmanEnemyShooter::Fields(FieldVisitor& v) {
 void StickmanEnemyShooter::OnEnable() {
   shootingEnabled = true;
   BasicEnemyInitialitzation();
+  if (restHeight_ < 0.0f) restHeight_ = (loadingBody ? loadingBody.get() : node())->LocalScale().y;
   if (target) markedPosition = target->Position();
   std::erase_if(weapons, [](const Ref<SimpleShootingWeapon>& w) { return !w; });
   plain_ = weapons.empty();
@@ -87,6 +88,16 @@ Task StickmanEnemyShooter::Volley() {
   shootingEnabled = true;
   const glm::quat turned = glm::angleAxis(glm::radians(90.0f), glm::vec3(0.0f, 1.0f, 0.0f)) * node()->Rotation();
   DORotateQuaternion(node(), turned, kTurnTime);
+}
+
+void StickmanEnemyShooter::OnDisable() {
+  Node* body = loadingBody ? loadingBody.get() : node();
+  if (restHeight_ < 0.0f || IsDestroyed()) return;
+  DOKill(body);
+  glm::vec3 s = body->LocalScale();
+  s.y = restHeight_;
+  body->SetLocalScale(s);
+  loading = false;
 }
 
 }  // namespace ib

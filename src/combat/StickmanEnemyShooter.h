@@ -48,6 +48,8 @@ class StickmanEnemyShooter : public StickmanEnemy {
   void OnEnable() override;
   // A volley whenever the hero is within range.
   void Update() override;
+  // A squash cut short by being switched off springs back, so it shows whole next time.
+  void OnDisable() override;
 
   // How many volleys it has fired.
   int volleys() const { return volleys_; }
@@ -59,6 +61,8 @@ class StickmanEnemyShooter : public StickmanEnemy {
   int volleys_ = 0;
   bool plain_ = false;
   bool told_ = false;
+  // The squashing body's height at rest, taken when the enemy first appears.
+  float restHeight_ = -1.0f;
 };
 
 }  // namespace ib

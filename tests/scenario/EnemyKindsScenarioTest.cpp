@@ -79,6 +79,25 @@ TEST_F(EnemyKindsScenarioTest, TheShooterWarnsFiresEveryMuzzleThenTurnsAQuarter)
   ASSERT_TRUE(RunUntil([&] { return shooter->volleys() == 2; }, 2.0f)) << "and fires again while the hero is near";
 }
 
+TEST_F(EnemyKindsScenarioTest, AKindSwitchedOffMidSquashComesBackWhole) {
+  StickmanEnemyShooter* shooter = Make<StickmanEnemyShooter>("Enemy_Shooter", {0.0f, 0.0f, 4.0f});
+  StickmanEnemyAerial* aerial = Make<StickmanEnemyAerial>("Enemy_Aerial", {2.0f, 0.0f, 4.0f});
+  aerial->spawningEnemyPeriod = 0.5f;
+  Node* turret = shooter->loadingBody.get();
+  Node* hull = aerial->loadingBody.get();
+  const float turretHeight = turret->LocalScale().y, hullHeight = hull->LocalScale().y;
+  ASSERT_TRUE(RunUntil([&] { return turret->LocalScale().y < 0.6f * turretHeight && hull->LocalScale().y < 0.8f * hullHeight; }, 2.0f));
+  shooter->node()->SetActive(false);
+  aerial->node()->SetActive(false);
+  RunFrames(2);
+  shooter->node()->SetActive(true);
+  aerial->node()->SetActive(true);
+  EXPECT_FLOAT_EQ(turret->LocalScale().y, turretHeight);
+  EXPECT_FLOAT_EQ(hull->LocalScale().y, hullHeight);
+  EXPECT_FALSE(shooter->loading);
+  ASSERT_TRUE(RunUntil([&] { return shooter->volleys() == 1; }, 2.0f)) << "and it fights on";
+}
+
 TEST_F(EnemyKindsScenarioTest, AShooterStaysSilentWhileTheHeroIsOutOfRangeOrGone) {
   StickmanEnemyShooter* shooter = Make<StickmanEnemyShooter>("Enemy_Shooter", {0.0f, 0.0f, 4.0f});
   shooter->detectionRadius = 3.0f;
