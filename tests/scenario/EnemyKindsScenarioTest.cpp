@@ -325,7 +325,8 @@ TEST_F(EnemyKindsScenarioTest, AKindMissingAPartItNeedsSaysSoOnceAndFightsAsAPla
     c.strip(*n);
     auto* enemy = n->GetComponent<StickmanEnemy>();
     holder->SetActive(true);
-    const std::string warning = "(" + std::string(enemy->TypeName()) + ") " + n->name() + " " + c.warning;
+    std::string warning("(");
+    warning.append(enemy->TypeName()).append(") ").append(n->name()).append(" ").append(c.warning);
     EXPECT_EQ(LogCount(warning), 1);
     n->SetActive(false);
     n->SetActive(true);
