@@ -2,10 +2,14 @@
 // figure with a drawn weapon sent in through the input layer, with 50 shots in flight - every
 // tick (physics steps, the hero's search and aim, shots, targets, tweens, sequences), no
 // rendering. BM_HeroCombatFrame: the hero stands among 10 bullseyes and shoots them.
-// BM_GameFrame/N: N stickmen chase the hero over the navigation surface while it shoots them
-// (they shrug the shots off and the hero never falls, so the fight stays the same size).
-// BM_GameFramePowerups/N: the same with the fireball ring, the triple shot and the coin magnet
-// running at once (for as long as the measure lasts), the magnet pulling ten coins.
+// BM_GameFrame/N: N enemies of every kind in turn (kEnemyMix) go for the hero while it shoots
+// them: stickmen chase it over the navigation surface, boxers punch, pushers charge, jumpers
+// leap, moles dig, blobs walk, shooters fire their volleys, flyers patrol and chase, bombs chase
+// and arm, plants sway and bite. They shrug the shots off, bombs never blow, flyers drop no
+// minions and the hero never falls, so the fight stays the same size.
+// BM_GameFramePowerups/N: stickmen as in BM_GameFrame with the fireball ring, the triple shot
+// and the coin magnet running at once (for as long as the measure lasts), the magnet pulling
+// ten coins.
 
 #include <filesystem>
 #include <string>
@@ -18,6 +22,8 @@
 #include "combat/Projectile.h"
 #include "combat/StickmanDefender.h"
 #include "combat/StickmanEnemy.h"
+#include "combat/StickmanEnemyAerial.h"
+#include "combat/StickmanEnemyBomb.h"
 #include "combat/TargetController.h"
 #include "flow/GameManager.h"
 #include "flow/LevelView.h"
@@ -39,6 +45,9 @@ namespace {
 
 constexpr int kTargets = 10;
 constexpr int kShots = 50;
+// The enemy kinds BM_GameFrame spreads its enemies over, one after another.
+const std::vector<const char*> kEnemyMix = {"Enemy_Stickman", "Enemy_Boxer", "Enemy_Pusher", "Enemy_Jumper", "Enemy_Mole",
+                                            "Enemy_Blob",     "Enemy_Shooter", "Enemy_Aerial", "Enemy_Bomb", "Enemy_Plant"};
 
 void Frames(ib::Engine& engine, int n) {
   for (int i = 0; i < n; ++i) engine.Frame(1.0f / 60.0f);
@@ -160,16 +169,23 @@ void BM_HeroCombatFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_HeroCombatFrame)->Unit(benchmark::kMicrosecond);
 
-// Stickmen in rows up the path ahead of the hero, all after it; the level's own waves join in.
+// Enemies of the mix in rows up the path ahead of the hero, all after it; the level's own waves
+// join in.
 std::vector<ib::Ref<ib::StickmanEnemy>> PlaceEnemies(ib::Engine& engine, int count) {
   std::vector<ib::Ref<ib::StickmanEnemy>> out;
   for (int i = 0; i < count; ++i) {
     const float x = -3.0f + 0.85f * static_cast<float>(i % 8);
     const float z = 6.0f + 0.8f * static_cast<float>(i / 8);
-    ib::Node* n = engine.Templates().Instantiate("Enemy_Stickman", {x, 0.0f, z}, glm::quat(0, 0, 1, 0));
+    const char* kind = kEnemyMix[static_cast<std::size_t>(i) % kEnemyMix.size()];
+    ib::Node* n = engine.Templates().Instantiate(kind, {x, 0.0f, z}, glm::quat(0, 0, 1, 0));
     auto* e = n ? n->GetComponent<ib::StickmanEnemy>() : nullptr;
     if (!e) continue;
     e->invincible = true;
+    if (auto* bomb = dynamic_cast<ib::StickmanEnemyBomb*>(e)) {
+      bomb->autodestructionTimer = 1e9f;
+      bomb->jumpToPlayerRadius = 0.0f;
+    }
+    if (auto* flyer = dynamic_cast<ib::StickmanEnemyAerial*>(e)) flyer->maxEnemies = 0;
     out.push_back(e);
   }
   return out;

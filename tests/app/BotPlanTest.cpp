@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 
 #include "app/bot/BotPlan.h"
@@ -101,6 +102,70 @@ TEST(BotPlanTest, StandsToShootOnlyWhatIsInRangeOnTheGround) {
   EXPECT_TRUE(ShouldStopToShoot(hero, {{0.0f, 0.0f, 8.0f}, {2.0f, 0.0f, 2.0f}}, 3.0f));
   // A target on a pole is as near as its foot.
   EXPECT_TRUE(ShouldStopToShoot(hero, {{0.0f, 2.5f, 2.5f}}, 3.0f));
+}
+
+TEST(BotPlanTest, EscapesBlastsBitesAndLinesOfFireAndStandsWhereItIsSafe) {
+  const Danger armedBomb{{0, 0, 10}, 4.5f};
+  const FireLine northward{{0, 0, 0}, {0.0f, 1.0f}, 10.0f, 0.8f};
+  struct Case {
+    const char* what;
+    glm::vec3 hero;
+    std::vector<Danger> dangers;
+    std::vector<FireLine> lines;
+    glm::vec2 expected;  // zero: stands safe
+  } cases[] = {
+      {"inside a blast: straight away from it", {0, 0, 7}, {armedBomb}, {}, {0.0f, -1.0f}},
+      {"at the blast's edge: safe", {0, 0, 5.4f}, {armedBomb}, {}, {0.0f, 0.0f}},
+      {"on top of a bomb: back down the level", {0, 0, 10}, {armedBomb}, {}, {0.0f, -1.0f}},
+      {"in the line, right of it: further right", {0.3f, 0, 5}, {}, {northward}, {1.0f, 0.0f}},
+      {"in the line, left of it: further left", {-0.3f, 0, 5}, {}, {northward}, {-1.0f, 0.0f}},
+      {"beside the line: safe", {1.0f, 0, 5}, {}, {northward}, {0.0f, 0.0f}},
+      {"behind the muzzle: safe", {0.0f, 0, -2}, {}, {northward}, {0.0f, 0.0f}},
+      {"beyond the line's reach: safe", {0.0f, 0, 11}, {}, {northward}, {0.0f, 0.0f}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const glm::vec2 away = EscapeDirection(c.hero, c.dangers, c.lines);
+    EXPECT_NEAR(away.x, c.expected.x, 1e-3f);
+    EXPECT_NEAR(away.y, c.expected.y, 1e-3f);
+  }
+  // Two dangers at once: out of both, a unit push.
+  const glm::vec2 both = EscapeDirection({0.3f, 0, 7}, {armedBomb}, {northward});
+  EXPECT_GT(both.x, 0.1f);
+  EXPECT_LT(both.y, -0.1f);
+  EXPECT_NEAR(glm::length(both), 1.0f, 1e-3f);
+}
+
+TEST(BotPlanTest, AShooterIsShotFromInFrontBetweenItsLinesAndAPlantOnlyOnceInSight) {
+  const glm::vec3 shooter{2, 0, 20};
+  const float distance = 2.5f;
+  // Muzzles on its four sides: straight in front of it is a line of fire, so the hero stands
+  // as far off it as its sight allows, on its own side.
+  const std::vector<glm::vec2> cross = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+  for (const glm::vec3 hero : {glm::vec3(-3, 0, 10), glm::vec3(6, 0, 12)}) {
+    const glm::vec3 spot = ShootingSpot(hero, shooter, cross, distance);
+    EXPECT_NEAR(glm::distance(spot, shooter), distance, 1e-3f);
+    EXPECT_LT(spot.z, shooter.z) << "on the near side";
+    EXPECT_TRUE(InSight(spot, shooter)) << "where the hero sees it";
+    const float off = glm::degrees(std::atan2(std::abs(spot.x - shooter.x), shooter.z - spot.z));
+    EXPECT_NEAR(off, 25.0f, 3.0f) << "as far from the southward line as sight allows";
+    EXPECT_EQ(spot.x < shooter.x, hero.x < shooter.x) << "on the hero's side";
+  }
+  // Muzzles on the diagonals: straight in front (or within a few degrees of it) is the widest gap.
+  const std::vector<glm::vec2> diagonals = {{1, 1}, {-1, 1}, {1, -1}, {-1, -1}};
+  const glm::vec3 front = ShootingSpot({-3, 0, 10}, shooter, diagonals, distance);
+  EXPECT_NEAR(front.x, shooter.x, 0.15f);
+  EXPECT_NEAR(front.z, shooter.z - distance, 0.05f);
+
+  EXPECT_TRUE(InSight({0, 0, 0}, {1, 0, 3}));
+  EXPECT_FALSE(InSight({0, 0, 0}, {3, 0, 2})) << "too far to the side";
+  EXPECT_FALSE(InSight({0, 0, 0}, {0, 0, -3})) << "behind";
+  const auto hazards = DangersAsHazards({{{3, 0, 30}, 3.04f}});
+  ASSERT_EQ(hazards.size(), 1u);
+  EXPECT_FLOAT_EQ(hazards[0].radius, 3.04f);
+  // A walk past a plant's bite beside the road bends away from it.
+  const glm::vec2 walk = WalkDirection({2, 0, 26}, {2, 0, 40}, hazards);
+  EXPECT_LT(walk.x, 0.0f);
 }
 
 TEST(BotPlanTest, CardButtonPrefersGoingOnAndTakesAnyOtherwise) {

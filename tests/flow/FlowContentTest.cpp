@@ -67,9 +67,12 @@ TEST_F(FlowContentTest, TheShippedLayoutsComeInTheirOrderOfPlay) {
       {"Level_Vault", false, true, 4, {3, 3}},
       {"Level_Snowfield", false, false, 3, {3, 2, 4}},
       {"Level_Islands", false, true, 3, {3, 3}},
-      {"Level_Quarry", false, true, 3, {3, 4}},
-      {"Level_Boss", true, true, 3, {1}},
+      {"Level_Quarry", false, true, 3, {3, 3}},
+      {"Level_Boss", true, true, 3, {1, 2}},
       {"Level_MoleField", false, false, 3, {3, 3, 4}},
+      {"Level_Gallery", false, true, 3, {3, 2, 4}},
+      {"Level_Skyway", false, true, 3, {2, 3, 3}},
+      {"Level_Fortress", true, true, 3, {3}},
   };
   auto list = LevelList::Read(LevelList::DefaultFile());
   ASSERT_EQ(list.size(), std::size(rows));

@@ -204,6 +204,51 @@ TEST_F(LevelCheckerTest, ABrokenTemplateIsNamedWhereItIsUsedAndInItsOwnFile) {
   EXPECT_THAT(r.faults, Contains(HasSubstr(LayoutFile() + ": Level_Test/Guard: template: the template Enemy_Test does not load")));
 }
 
+// Each enemy kind's template lacks the part it needs, or the aerial enemy patrols off the
+// ground of the wave that makes it: one line names the template (or the wave) and the part.
+TEST_F(LevelCheckerTest, AnEnemyKindMissingItsOwnPartsIsNamed) {
+  struct Case {
+    const char* what;
+    const char* templateText;
+    std::string file;  // the file the fault names: "layout" or the template's
+    std::string line;
+  };
+  const std::vector<Case> cases = {
+      {"a shooter without muzzles",
+       R"({ "name": "Enemy_Kind", "template": "Enemy_Shooter", "components": [ { "type": "StickmanEnemyShooter", "weapons": [] } ] })",
+       "template", ": Enemy_Kind: the StickmanEnemyShooter has no muzzles"},
+      {"an aerial enemy whose minion template is missing",
+       R"({ "name": "Enemy_Kind", "template": "Enemy_Aerial", "components": [ { "type": "StickmanEnemyAerial", "enemyPrefab": "" } ] })",
+       "template", ": Enemy_Kind: the StickmanEnemyAerial has no minion template (enemyPrefab)"},
+      {"an aerial enemy without waypoints",
+       R"({ "name": "Enemy_Kind", "template": "Enemy_Aerial", "components": [ { "type": "StickmanEnemyAerial", "waypoints": [] } ] })",
+       "template", ": Enemy_Kind: the StickmanEnemyAerial has no waypoints"},
+      {"an aerial enemy patrolling beyond the ground's edge",
+       R"({ "name": "Enemy_Kind", "template": "Enemy_Aerial", "components": [ { "type": "StickmanEnemyAerial", "waypoints": [[0, 0, 2], [9, 0, 0]] } ] })",
+       "layout", ": Level_Test/Waves/Wave0: Enemy_Kind's waypoints[1] (9.0, 0.0, 12.0) is not above the navigation surface"},
+      {"an aerial enemy patrolling under the ground",
+       R"({ "name": "Enemy_Kind", "template": "Enemy_Aerial", "components": [ { "type": "StickmanEnemyAerial", "waypoints": [[0, -2, 2]] } ] })",
+       "layout", ": Level_Test/Waves/Wave0: Enemy_Kind's waypoints[0] (0.0, -2.0, 14.0) lies below the ground"},
+      {"a plant whose stem has one anchor",
+       R"({ "name": "Enemy_Kind", "components": [ { "type": "StickmanEnemyPlant" } ],
+            "children": [ { "name": "Stem", "components": [ { "type": "Spline", "anchors": [[0, 0, 0]] } ] } ] })",
+       "template", ": Enemy_Kind: the StickmanEnemyPlant has no stem anchors (no Spline under it with two anchors or more; it has 1)"},
+      {"a plant with no stem at all", R"({ "name": "Enemy_Kind", "components": [ { "type": "StickmanEnemyPlant" } ] })",
+       "template", ": Enemy_Kind: the StickmanEnemyPlant has no stem anchors"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Write("templates/Enemy_Kind.json", c.templateText);
+    json layout = PlayableLayout();
+    At(layout, {"Waves", "Wave0"})["components"][0]["enemyGroups"].push_back({{"enemyType", "Enemy_Kind"}, {"enemyCount", 1}});
+    WriteLayout(layout);
+    LevelCheckReport r = Check();
+    const std::string file = c.file == "layout" ? LayoutFile() : content + "/templates/Enemy_Kind.json";
+    EXPECT_THAT(r.faults, Contains(HasSubstr(file + c.line)));
+    EXPECT_EQ(r.faults.size(), 1u) << ::testing::PrintToString(r.faults);
+  }
+}
+
 TEST_F(LevelCheckerTest, ATemplateNamedOnlyByAnEnemyRowIsLoadedToo) {
   Write("templates/Enemy_Test.json", "[ broken");
   WriteLayout(PlayableLayout());

@@ -44,8 +44,40 @@ void FieldProbe::Visit(const char* name, ObjectRef& v) {
 }
 
 void FieldProbe::Visit(const char* name, TemplateRef& v) {
-  Place(name);
+  templateFields.push_back({Place(name), v.name});
   if (!v.empty()) templates.push_back(v.name);
+}
+
+void FieldProbe::Visit(const char* name, glm::vec3& v) { points.push_back({Place(name), v}); }
+
+long FieldProbe::ListLength(const std::string& place) const {
+  for (const List& l : lists) {
+    if (l.place == place) return static_cast<long>(l.count);
+  }
+  return -1;
+}
+
+std::vector<glm::vec3> FieldProbe::PointsOf(const std::string& place) const {
+  std::vector<glm::vec3> out;
+  for (const Point& p : points) {
+    if (p.place.starts_with(place + "[")) out.push_back(p.value);
+  }
+  return out;
+}
+
+const std::string* FieldProbe::TemplateAt(const std::string& place) const {
+  for (const NamedTemplate& t : templateFields) {
+    if (t.place == place) return &t.value;
+  }
+  return nullptr;
+}
+
+std::size_t FieldProbe::SetReferencesIn(const std::string& place) const {
+  std::size_t n = 0;
+  for (const Reference& r : references) {
+    if (r.place.starts_with(place + "[") && r.target) ++n;
+  }
+  return n;
 }
 
 bool FieldProbe::BeginStruct(const char* name) {
@@ -55,8 +87,9 @@ bool FieldProbe::BeginStruct(const char* name) {
 
 void FieldProbe::EndStruct() { stack_.pop_back(); }
 
-bool FieldProbe::BeginList(const char* name, std::size_t&) {
+bool FieldProbe::BeginList(const char* name, std::size_t& count) {
   stack_.push_back({Place(name), true, 0});
+  lists.push_back({stack_.back().place, count});
   return true;
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <set>
 
 #include "check_levels/FieldProbe.h"
@@ -36,6 +37,11 @@ constexpr const char* kSpawnZone = "SpawnZone";
 // A power-up lying in the level: a class named Powerup... with the pickup it shows.
 constexpr const char* kPickupPrefix = "Powerup";
 constexpr const char* kPickupField = "pickObject";
+// The enemy kinds whose templates carry parts of their own.
+constexpr const char* kShooter = "StickmanEnemyShooter";
+constexpr const char* kAerial = "StickmanEnemyAerial";
+constexpr const char* kPlant = "StickmanEnemyPlant";
+constexpr const char* kSpline = "Spline";
 
 // A file as the user can open it: relative to the working folder when it lies inside it.
 std::string Shown(const std::string& file) {
@@ -102,6 +108,12 @@ Ground GroundAt(const NavMeshData& surface, const glm::vec3& p, const glm::vec3&
   NavMeshHit hit;
   if (surface.SamplePosition(p, 1000.0f, hit)) g.away = hit.distance;
   return g;
+}
+
+std::string Point3(const glm::vec3& p) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "(%.1f, %.1f, %.1f)", static_cast<double>(p.x), static_cast<double>(p.y), static_cast<double>(p.z));
+  return buf;
 }
 
 std::string OffSurface(const Ground& g) {
@@ -238,6 +250,64 @@ class Checker {
     return any;
   }
 
+  // The parts an enemy kind's template needs: the shooter's muzzles, the plant's stem anchors,
+  // the aerial enemy's minion template and waypoints. Each template is checked once; the
+  // aerial enemy's waypoints are offsets from where it appears, so they are checked against
+  // the ground of every spawn point that makes one.
+  void CheckKinds(Engine& engine, const std::string& t, const Node& spawnPoint, const std::function<void(const std::string&)>& spawnFault,
+                  const NavMeshData* ground) {
+    TemplateLibrary& templates = engine.Templates();
+    if (!templates.Has(t)) return;
+    const Node* proto = templates.Get(t);
+    if (!proto) return;
+    Node& root = const_cast<Node&>(*proto);
+    const bool firstLook = kindsChecked_.insert(t).second;
+    const std::string file = Shown(templates.FileOf(t));
+    auto fault = [&](const Node* n, const std::string& what) {
+      if (firstLook) report_.faults.push_back(file + ": " + PathOf(n, root, root.name()) + ": " + what);
+    };
+    for (auto& c : root.Components()) {
+      if (c->IsDestroyed()) continue;
+      FieldProbe p = FieldProbe::Of(*c);
+      if (IsA(*c, kShooter)) {
+        if (p.ListLength("weapons") <= 0 || p.SetReferencesIn("weapons") == 0) {
+          fault(&root, std::string("the ") + kShooter + " has no muzzles (its weapons list names no SimpleShootingWeapon)");
+        }
+      } else if (IsA(*c, kAerial)) {
+        const std::string* minion = p.TemplateAt("enemyPrefab");
+        if (!minion || minion->empty()) {
+          fault(&root, std::string("the ") + kAerial + " has no minion template (enemyPrefab)");
+        } else if (!templates.Has(*minion)) {
+          fault(&root, std::string("the ") + kAerial + "'s minion template " + *minion + " does not resolve (no such template)");
+        }
+        const std::vector<glm::vec3> waypoints = p.PointsOf("waypoints");
+        if (waypoints.empty()) fault(&root, std::string("the ") + kAerial + " has no waypoints");
+        if (!ground) continue;
+        for (std::size_t i = 0; i < waypoints.size(); ++i) {
+          const glm::vec3 at = spawnPoint.Position() + waypoints[i];
+          const std::string which = t + "'s waypoints[" + std::to_string(i) + "] " + Point3(at);
+          if (waypoints[i].y < 0.0f) {
+            spawnFault(which + " lies below the ground it flies over");
+            continue;
+          }
+          Ground g = GroundAt(*ground, glm::vec3(at.x, spawnPoint.Position().y, at.z), glm::vec3(0.0f));
+          if (!g.on) spawnFault(which + " is not above the navigation surface: " + OffSurface(g).substr(4));
+        }
+      } else if (IsA(*c, kPlant)) {
+        std::vector<Component*> parts;
+        CollectComponents(root, parts);
+        long anchors = -1;
+        for (Component* part : parts) {
+          if (IsA(*part, kSpline)) anchors = std::max(anchors, FieldProbe::Of(*part).ListLength("anchors"));
+        }
+        if (anchors < 2) {
+          fault(&root, std::string("the ") + kPlant + " has no stem anchors (no " + kSpline +
+                           " under it with two anchors or more; it has " + std::to_string(std::max(0L, anchors)) + ")");
+        }
+      }
+    }
+  }
+
   void CheckLayout(Engine& engine, const std::string& name, const std::string& file, Node& root) {
     auto fault = [&](const Node* n, const std::string& what) {
       report_.faults.push_back(Shown(file) + ": " + PathOf(n, root, name) + ": " + what);
@@ -311,6 +381,9 @@ class Checker {
       Node* n = c->node();
       if (IsA(*c, kSpawnPoint) || IsA(*c, kAutomaticSpawner)) {
         ++spawnPoints;
+        for (const std::string& t : FieldProbe::Of(*c).templates) {
+          CheckKinds(engine, t, *n, [&](const std::string& what) { fault(n, what); }, ground);
+        }
         if (IsA(*c, kSpawnPoint)) waves.push_back(n);
         if (ground) {
           Ground g = GroundAt(*ground, n->Position(), glm::vec3(0.0f));
@@ -396,6 +469,7 @@ class Checker {
   LevelCheckReport& report_;
   std::size_t problemsSeen_ = 0;
   std::set<std::string> loadedTemplates_;
+  std::set<std::string> kindsChecked_;
 };
 
 }  // namespace

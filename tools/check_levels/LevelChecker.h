@@ -8,6 +8,9 @@
 //   - the spawn zone, every spawn point and every finish line lie on the navigation surface;
 //   - every wave (EnemySpawnPoint) has a trigger, and every trigger starts a wave;
 //   - a walking path joins the spawn zone to every trigger and finish line;
+//   - the enemy kinds' own parts: a shooter has muzzles, a plant has stem anchors, an aerial
+//     enemy has a minion template that loads and waypoints over the ground of every spawn point
+//     that makes one;
 //   - the level can be won: a finish line (OnDefenderEnterTrigger with isFinishLine), or an
 //     enemy whose death wins (triggersWinLevelAfterDeath; on a boss layout, the boss).
 //

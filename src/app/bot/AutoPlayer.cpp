@@ -10,10 +10,13 @@
 #include "combat/EnemyController.h"
 #include "combat/PlayerTarget.h"
 #include "combat/StickmanDefender.h"
+#include "combat/StickmanEnemyBomb.h"
 #include "combat/StickmanEnemyBoxer.h"
 #include "combat/StickmanEnemyJumper.h"
 #include "combat/StickmanEnemyMole.h"
+#include "combat/StickmanEnemyPlant.h"
 #include "combat/StickmanEnemyPusher.h"
+#include "combat/StickmanEnemyShooter.h"
 #include "creation/DrawManager.h"
 #include "flow/GameManager.h"
 #include "flow/LevelView.h"
@@ -55,6 +58,16 @@ constexpr glm::vec2 kAnchor{0.5f, 0.78f};
 constexpr float kReach = 0.15f;
 // The hero shoots what is a little inside its range, so a step back does not end the volley.
 constexpr float kRangeShare = 0.9f;
+// Room kept from the enemy kinds' dangers: an armed bomb's blast, an idle bomb, a plant's bite,
+// a shooter's line of fire (how far beyond its detection radius, how wide on each side).
+constexpr float kBlastMargin = 1.5f;
+constexpr float kBombDistance = 2.5f;
+constexpr float kBiteMargin = 0.04f;
+constexpr float kFireReachMargin = 2.0f;
+constexpr float kFireHalfWidth = 0.8f;
+// A shooter or plant this near is gone for; the hero stands this share of its range from it.
+constexpr float kShooterSeen = 14.0f;
+constexpr float kShootingSpotShare = 0.8f;
 // A player does not stand forever before a target the hero cannot hit: after this long standing,
 // it walks on for a while.
 constexpr double kLongestStand = 5.0;
@@ -375,14 +388,20 @@ void AutoPlayer::Steer() {
 
   std::vector<glm::vec3> enemies, targets;
   std::vector<float> enemyHealth;
+  std::vector<bool> enemyRooted;
   std::vector<bot::Threat> threats;
+  std::vector<bot::Danger> dangers, bites;
+  std::vector<bot::FireLine> lines;
   if (EnemyController* ec = EnemyController::get()) {
     for (const Ref<Stickman>& e : ec->LivingEnemies()) {
       if (!e || e->isDead || !e->node()->activeInHierarchy()) continue;
+      SeeDanger(*e, dangers, bites, lines);
       // A foe no shot can hurt (a mole underground) is not worth standing still for.
       if (!e->invincible) {
         enemies.push_back(e->node()->Position());
         enemyHealth.push_back(e->health);
+        enemyRooted.push_back(dynamic_cast<const StickmanEnemyShooter*>(e.get()) ||
+                              dynamic_cast<const StickmanEnemyPlant*>(e.get()));
         threats.push_back({bot::ThreatKind::Foe, e->node()->Position(), e->node()->Position()});
       }
       if (auto threat = ThreatOf(*e, at)) threats.push_back(*threat);
@@ -405,6 +424,34 @@ void AutoPlayer::Steer() {
     return;
   }
   const float range = hero->attackRange * kRangeShare;
+  // Out of a blast, a bite or a line of fire first: shooting waits until the hero stands safe.
+  dangers.insert(dangers.end(), bites.begin(), bites.end());
+  if (const glm::vec2 away = bot::EscapeDirection(at, dangers, lines); away != glm::vec2(0.0f)) {
+    shootingSince_ = -1.0;
+    progressSince_ = now;
+    progressMark_ = at;
+    Hold(bot::DragOffset(away, kReach * static_cast<float>(Screen::height)));
+    return;
+  }
+  // Shooters never come to the hero: the hero goes to them, between their lines of fire.
+  // Plants are walked around (their bites are hazards) and shot only once in sight.
+  std::optional<glm::vec3> spot;
+  if (const StickmanEnemyShooter* shooter = NearestShooter(at)) {
+    std::vector<glm::vec2> muzzles;
+    const glm::vec3 from = shooter->node()->Position();
+    for (const Ref<SimpleShootingWeapon>& m : shooter->weapons) {
+      if (m) muzzles.push_back({m->node()->Position().x - from.x, m->node()->Position().z - from.z});
+    }
+    spot = bot::ShootingSpot(at, from, muzzles, range * kShootingSpotShare);
+  }
+  // Out of the hero's sight a rooted enemy cannot be shot, nor does it come into sight by
+  // itself: no reason to stand still for it.
+  for (std::size_t i = enemies.size(); i-- > 0;) {
+    if (enemyRooted[i] && !bot::InSight(at, enemies[i])) {
+      enemies.erase(enemies.begin() + static_cast<std::ptrdiff_t>(i));
+      enemyHealth.erase(enemyHealth.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+  }
   // An enemy in range is fought for as long as the shots hurt it; a target only for a while.
   // Neither holds the hero for ever when it cannot be hit (a target behind a kerb, a foe below
   // the view): after a long stand without harm done, it walks on for a while.
@@ -428,13 +475,13 @@ void AutoPlayer::Steer() {
   }
   shootingSince_ = -1.0;
 
-  glm::vec3 goal = bot::NextGoal(at, waveZones_, finishLines_, farEnd_);
-  // A power-up near the way is taken on the way.
+  glm::vec3 goal = spot ? *spot : bot::NextGoal(at, waveZones_, finishLines_, farEnd_);
+  // A power-up or a key near the way is taken on the way (a shooter to face comes first).
   std::vector<glm::vec3> lying;
   for (const Ref<Node>& p : pickups_) {
     if (p && p->activeInHierarchy() && StillLying(p.get())) lying.push_back(p->Position());
   }
-  const std::optional<glm::vec3> waypoint = bot::PickupWaypoint(at, goal, lying, kPickupDetour);
+  const std::optional<glm::vec3> waypoint = spot ? std::nullopt : bot::PickupWaypoint(at, goal, lying, kPickupDetour);
   if (waypoint && glm::distance(glm::vec2(waypoint->x, waypoint->z), glm::vec2(at.x, at.z)) > 0.3f) goal = *waypoint;
   // A zone whose top lies well below the hero's feet catches falls off the ground: nothing to
   // walk around.
@@ -442,6 +489,7 @@ void AutoPlayer::Steer() {
   for (const bot::Hazard& h : hazards_) {
     if (h.top > at.y - kBelowFeet) onTheWay.push_back(h);
   }
+  for (const bot::Hazard& h : bot::DangersAsHazards(bites)) onTheWay.push_back(h);
   glm::vec2 walk = bot::WalkDirection(at, goal, onTheWay);
   if (walk == glm::vec2(0.0f)) {
     // On the goal: stand and wait for the level to end.
@@ -481,6 +529,44 @@ std::optional<bot::Threat> AutoPlayer::ThreatOf(const Stickman& e, const glm::ve
     if (mole->digging && !mole->onSurface) return bot::Threat{bot::ThreatKind::Mole, at, mole->markedPosition};
   }
   return std::nullopt;
+}
+
+const StickmanEnemyShooter* AutoPlayer::NearestShooter(const glm::vec3& hero) const {
+  const StickmanEnemyShooter* best = nullptr;
+  float nearest = kShooterSeen;
+  if (EnemyController* ec = EnemyController::get()) {
+    for (const Ref<Stickman>& e : ec->LivingEnemies()) {
+      auto* s = dynamic_cast<const StickmanEnemyShooter*>(e.get());
+      if (!s || s->plain() || s->isDead || !s->node()->activeInHierarchy()) continue;
+      const float d = glm::distance(s->node()->Position(), hero);
+      if (d < nearest) {
+        nearest = d;
+        best = s;
+      }
+    }
+  }
+  return best;
+}
+
+void AutoPlayer::SeeDanger(const Stickman& enemy, std::vector<bot::Danger>& dangers, std::vector<bot::Danger>& bites,
+                           std::vector<bot::FireLine>& lines) const {
+  const glm::vec3 at = enemy.node()->Position();
+  if (auto* bomb = dynamic_cast<const StickmanEnemyBomb*>(&enemy)) {
+    // A bomb is kept at a distance; once red it may leap or blow at any moment.
+    dangers.push_back({at, bomb->armed() ? bomb->hurtRange + kBlastMargin : kBombDistance});
+  } else if (auto* plant = dynamic_cast<const StickmanEnemyPlant*>(&enemy)) {
+    if (!plant->plain()) bites.push_back({at, plant->attackRange + kBiteMargin});
+  } else if (auto* shooter = dynamic_cast<const StickmanEnemyShooter*>(&enemy)) {
+    // Its lines matter while it loads a volley: the flattening gives the hero time to step aside.
+    if (shooter->plain() || !shooter->loading) return;
+    for (const Ref<SimpleShootingWeapon>& muzzle : shooter->weapons) {
+      if (!muzzle) continue;
+      const glm::vec3 out = muzzle->node()->Position() - at;
+      const glm::vec2 flat(out.x, out.z);
+      if (glm::length(flat) < 1e-3f) continue;
+      lines.push_back({at, glm::normalize(flat), shooter->detectionRadius + kFireReachMargin, kFireHalfWidth * shooter->node()->LossyScale().x});
+    }
+  }
 }
 
 void AutoPlayer::Hold(glm::vec2 offset) {

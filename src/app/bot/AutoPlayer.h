@@ -32,6 +32,7 @@
 #include "app/bot/BotPlan.h"
 #include "app/bot/StrokeSet.h"
 #include "combat/Stickman.h"
+#include "combat/StickmanEnemyShooter.h"
 #include "platform/core/Engine.h"
 
 namespace ib {
@@ -70,6 +71,12 @@ class AutoPlayer : public EngineSystem {
   void Finish(const bot::LevelReport& level);
   void Stop(const std::string& why);
   void Lift();
+  // The nearest shooter out in the level within sight of the hero.
+  const StickmanEnemyShooter* NearestShooter(const glm::vec3& hero) const;
+  // What an enemy kind threatens the hero with: a blast to keep out of, a bite to walk around,
+  // its lines of fire.
+  void SeeDanger(const Stickman& enemy, std::vector<bot::Danger>& dangers, std::vector<bot::Danger>& bites,
+                 std::vector<bot::FireLine>& lines) const;
   void Hold(glm::vec2 offset);
   void CountKills();
   // What an enemy is about to do that the hero should get out of the way of, if anything.

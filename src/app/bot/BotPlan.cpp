@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <limits>
 
@@ -16,6 +17,10 @@ constexpr float kHazardLookAhead = 4.0f;
 constexpr float kHazardClearance = 0.8f;
 // Closer than this the hero stands on its goal: pushing on would only make it sway about it.
 constexpr float kArrived = 0.5f;
+// The hero shoots what it sees ahead of it: this many degrees either side of straight up the level.
+constexpr float kSightCone = 40.0f;
+// Spots are chosen well inside it, so a hero that arrives near one sees its enemy.
+constexpr float kSpotCone = 25.0f;
 
 // How close each act is dangerous: a boxer's gloves reach about a metre (with room to spare
 // for its wind-up steps), a pusher charges across several metres (the hero steps across its line), a stomp and a mole's
@@ -83,6 +88,73 @@ glm::vec2 WalkDirection(const glm::vec3& hero, const glm::vec3& goal, const std:
   dir += push;
   const float l = glm::length(dir);
   return l < 1e-3f ? glm::vec2(0.0f) : dir / l;
+}
+
+glm::vec2 EscapeDirection(const glm::vec3& hero, const std::vector<Danger>& dangers, const std::vector<FireLine>& lines) {
+  glm::vec2 push(0.0f);
+  const glm::vec2 at = Ground(hero);
+  for (const Danger& t : dangers) {
+    glm::vec2 away = at - Ground(t.centre);
+    const float d = glm::length(away);
+    if (d >= t.radius) continue;
+    // Standing on top of it: any way out will do; back down the level, where the hero came from.
+    away = d < 1e-3f ? glm::vec2(0.0f, -1.0f) : away / d;
+    push += away * (1.0f + (t.radius - d) / t.radius);
+  }
+  for (const FireLine& l : lines) {
+    const glm::vec2 rel = at - Ground(l.from);
+    const float along = glm::dot(rel, l.direction);
+    if (along <= 0.0f || along > l.reach) continue;
+    const glm::vec2 side(-l.direction.y, l.direction.x);
+    const float across = glm::dot(rel, side);
+    if (std::abs(across) >= l.halfWidth) continue;
+    // Out of the band on the side the hero already leans to (one dead on the line goes left).
+    push += side * (across < 0.0f ? -1.0f : 1.0f);
+  }
+  const float l = glm::length(push);
+  return l < 1e-3f ? glm::vec2(0.0f) : push / l;
+}
+
+glm::vec3 ShootingSpot(const glm::vec3& hero, const glm::vec3& enemy, const std::vector<glm::vec2>& muzzles, float distance) {
+  constexpr int kSteps = 40;
+  constexpr float kSameGap = 0.05f;  // radians: gaps this close are as wide
+  const float pi = 3.14159265f;
+  const float cone = glm::radians(kSpotCone);
+  const glm::vec3& shooter = enemy;
+  glm::vec3 best = shooter + glm::vec3(0.0f, 0.0f, -distance);
+  float bestGap = -1.0f, bestNear = std::numeric_limits<float>::max();
+  for (int i = 0; i <= kSteps; ++i) {
+    // From the enemy back toward the level's start, swept across the cone.
+    const float a = pi - cone + 2.0f * cone * static_cast<float>(i) / kSteps;
+    const glm::vec2 dir(std::sin(a), std::cos(a));
+    float gap = pi;
+    for (const glm::vec2& m : muzzles) {
+      const float l = glm::length(m);
+      if (l < 1e-4f) continue;
+      gap = std::min(gap, std::acos(std::clamp(glm::dot(dir, m / l), -1.0f, 1.0f)));
+    }
+    const glm::vec3 spot = shooter + glm::vec3(dir.x, 0.0f, dir.y) * distance;
+    const float near = glm::distance(Ground(spot), Ground(hero));
+    if (gap > bestGap + kSameGap || (gap > bestGap - kSameGap && near < bestNear)) {
+      bestGap = std::max(gap, bestGap);
+      bestNear = near;
+      best = spot;
+    }
+  }
+  return best;
+}
+
+bool InSight(const glm::vec3& hero, const glm::vec3& point) {
+  const glm::vec2 to = Ground(point) - Ground(hero);
+  const float l = glm::length(to);
+  return l < 1e-3f || to.y / l >= std::cos(glm::radians(kSightCone));
+}
+
+std::vector<Hazard> DangersAsHazards(const std::vector<Danger>& dangers) {
+  std::vector<Hazard> out;
+  out.reserve(dangers.size());
+  for (const Danger& t : dangers) out.push_back({t.centre, t.radius, t.centre.y + 1.0f});
+  return out;
 }
 
 glm::vec2 DragOffset(glm::vec2 walk, float reach) { return glm::vec2(walk.x, -walk.y) * reach; }

@@ -58,6 +58,39 @@ struct Threat {
 // foes striking it together (the hero outruns them, then shoots again from its range).
 glm::vec2 DodgeDirection(const glm::vec3& hero, const glm::vec3& goal, const std::vector<Threat>& threats);
 
+// A place the hero keeps out of: the blast of a bomb (wider once it has turned red), the bite of
+// a plant.
+struct Danger {
+  glm::vec3 centre{0.0f};
+  float radius = 1.0f;
+};
+
+// A shooter's line of fire: from its middle along one muzzle's direction (x, z; unit length),
+// as far as its bullets are worth dodging, and how wide the band is that they sweep.
+struct FireLine {
+  glm::vec3 from{0.0f};
+  glm::vec2 direction{0.0f, 1.0f};
+  float reach = 10.0f;
+  float halfWidth = 0.8f;
+};
+
+// The ground direction (unit length) that takes the hero out of danger: away from every danger
+// it stands in, and sideways out of every line of fire it stands in (toward the side it is
+// already on); zero when it stands safe.
+glm::vec2 EscapeDirection(const glm::vec3& hero, const std::vector<Danger>& dangers, const std::vector<FireLine>& lines);
+
+// Where the hero stands to shoot at an enemy that never comes to it (a shooter, a plant):
+// `distance` from it on the near side (the hero looks up the level, +z, and shoots only what it
+// sees: the spot lies within 25 degrees of straight behind the enemy), as far from the enemy's lines of fire
+// (muzzle directions, x and z) as that allows; the spot nearest the hero among equals.
+glm::vec3 ShootingSpot(const glm::vec3& hero, const glm::vec3& enemy, const std::vector<glm::vec2>& muzzles, float distance);
+
+// Whether the hero, looking up the level (+z), sees a point: within 40 degrees of straight ahead.
+bool InSight(const glm::vec3& hero, const glm::vec3& point);
+
+// The dangers lying on the walk, as hazards to walk around (a plant's bite beside the path).
+std::vector<Hazard> DangersAsHazards(const std::vector<Danger>& dangers);
+
 // The button that takes the player on from a level's result card, among the names of the
 // buttons shown: a name with one of the words players read as "go on" (next, continue, retry,
 // restart, claim, skip, no thanks), in that order of preference; else the first one shown.

@@ -21,7 +21,7 @@
 namespace ib::test {
 namespace {
 
-class EnemyKindsScenarioTest : public EnemyFixture {
+class MovingKindsScenario : public EnemyFixture {
  protected:
   template <class Kind>
   Kind* Make(const std::string& templ, glm::vec3 at) {
@@ -51,7 +51,7 @@ class EnemyKindsScenarioTest : public EnemyFixture {
   }
 };
 
-TEST_F(EnemyKindsScenarioTest, EveryKindComesFromItsTemplateWithItsClass) {
+TEST_F(MovingKindsScenario, EveryKindComesFromItsTemplateWithItsClass) {
   const std::pair<const char*, const char*> kinds[] = {
       {"Enemy_Boxer", "StickmanEnemyBoxer"}, {"Enemy_Pusher", "StickmanEnemyPusher"},
       {"Enemy_Jumper", "StickmanEnemyJumper"}, {"Enemy_Mole", "StickmanEnemyMole"},
@@ -71,7 +71,7 @@ TEST_F(EnemyKindsScenarioTest, EveryKindComesFromItsTemplateWithItsClass) {
   EXPECT_EQ(LinesWith("lacks"), 0) << "every shipped kind has the parts it needs";
 }
 
-TEST_F(EnemyKindsScenarioTest, TheBoxerWalksUpWindsUpAndItsPunchShovesTheHero) {
+TEST_F(MovingKindsScenario, TheBoxerWalksUpWindsUpAndItsPunchShovesTheHero) {
   HeroMovedByPhysics();
   StickmanEnemyBoxer* boxer = Make<StickmanEnemyBoxer>("Enemy_Boxer", {0.0f, 0.0f, 5.0f});
   ASSERT_TRUE(RunUntil([&] { return boxer->boxing; }, 8.0f)) << "it walks up and starts a punch";
@@ -104,7 +104,7 @@ TEST_F(EnemyKindsScenarioTest, TheBoxerWalksUpWindsUpAndItsPunchShovesTheHero) {
   EXPECT_FALSE(boxer->boxingEnabled) << "a cooldown follows the punch";
 }
 
-TEST_F(EnemyKindsScenarioTest, ThePusherStandsThenChargesAtTheHeroAndStopsDazed) {
+TEST_F(MovingKindsScenario, ThePusherStandsThenChargesAtTheHeroAndStopsDazed) {
   StickmanEnemyPusher* pusher = Make<StickmanEnemyPusher>("Enemy_Pusher", {0.5f, 0.0f, 5.5f});
   int loading = 0, launched = 0;
   pusher->OnEnemyLoading.AddListener([&] { ++loading; });
@@ -128,7 +128,7 @@ TEST_F(EnemyKindsScenarioTest, ThePusherStandsThenChargesAtTheHeroAndStopsDazed)
   EXPECT_TRUE(pusher->pushingEnabled) << "counting toward the next charge";
 }
 
-TEST_F(EnemyKindsScenarioTest, APusherInvincibleWhenLoadingIsOnlyStoppedByShotsThen) {
+TEST_F(MovingKindsScenario, APusherInvincibleWhenLoadingIsOnlyStoppedByShotsThen) {
   StickmanEnemyPusher* pusher = Make<StickmanEnemyPusher>("Enemy_Pusher", {0.0f, 0.0f, 7.0f});
   pusher->invincibleWhenLoading = true;
   bool loading = false, launched = false;
@@ -145,7 +145,7 @@ TEST_F(EnemyKindsScenarioTest, APusherInvincibleWhenLoadingIsOnlyStoppedByShotsT
   EXPECT_LT(pusher->health, health) << "dazed, it is hurt again";
 }
 
-TEST_F(EnemyKindsScenarioTest, TheJumperLeapsAtMostItsLongestJumpTowardTheHero) {
+TEST_F(MovingKindsScenario, TheJumperLeapsAtMostItsLongestJumpTowardTheHero) {
   struct Case {
     float from;     // starting distance from the hero, along +z
     float landsAt;  // distance from the hero where the first leap comes down
@@ -177,7 +177,7 @@ TEST_F(EnemyKindsScenarioTest, TheJumperLeapsAtMostItsLongestJumpTowardTheHero) 
   }
 }
 
-TEST_F(EnemyKindsScenarioTest, TheMoleBurrowsUnharmedAndSurfacesByTheHero) {
+TEST_F(MovingKindsScenario, TheMoleBurrowsUnharmedAndSurfacesByTheHero) {
   StickmanEnemyMole* mole = Make<StickmanEnemyMole>("Enemy_Mole", {0.0f, 0.0f, 6.0f});
   const glm::vec3 start = mole->node()->Position();
   bool down = false, up = false;
@@ -210,7 +210,7 @@ TEST_F(EnemyKindsScenarioTest, TheMoleBurrowsUnharmedAndSurfacesByTheHero) {
   EXPECT_LT(FlatDistance(mole->node(), hero->node()), 0.1f);
 }
 
-TEST_F(EnemyKindsScenarioTest, ABlobSplitsTwiceIntoSmallerBlobsThatAreRegisteredAndKillable) {
+TEST_F(MovingKindsScenario, ABlobSplitsTwiceIntoSmallerBlobsThatAreRegisteredAndKillable) {
   StickmanEnemyBlob* blob = Make<StickmanEnemyBlob>("Enemy_Blob", {0.0f, 0.0f, 6.0f});
   const float size = blob->node()->LocalScale().x;
   std::vector<std::pair<int, float>> generations = {{2, size * 0.7f}, {4, size * 0.49f}};
@@ -237,7 +237,7 @@ TEST_F(EnemyKindsScenarioTest, ABlobSplitsTwiceIntoSmallerBlobsThatAreRegistered
   EXPECT_EQ(registry->killCount, 7);
 }
 
-TEST_F(EnemyKindsScenarioTest, ABlobSplittingAtTheEdgeOfThePathPutsItsHalvesOnTheSurface) {
+TEST_F(MovingKindsScenario, ABlobSplittingAtTheEdgeOfThePathPutsItsHalvesOnTheSurface) {
   // The floor ends at x = 10; the blob dies just inside, its halves would go a metre either side.
   StickmanEnemyBlob* blob = Make<StickmanEnemyBlob>("Enemy_Blob", {9.4f, 0.0f, 6.0f});
   blob->movesTowardsTarget = false;
@@ -255,7 +255,7 @@ TEST_F(EnemyKindsScenarioTest, ABlobSplittingAtTheEdgeOfThePathPutsItsHalvesOnTh
   }
 }
 
-TEST_F(EnemyKindsScenarioTest, AKindWithoutAHeroStandsStill) {
+TEST_F(MovingKindsScenario, AKindWithoutAHeroStandsStill) {
   manager->currentGroundDefender = nullptr;
   const char* kinds[] = {"Enemy_Boxer", "Enemy_Pusher", "Enemy_Jumper", "Enemy_Mole", "Enemy_Blob"};
   std::vector<std::pair<StickmanEnemy*, glm::vec3>> made;
@@ -272,7 +272,7 @@ TEST_F(EnemyKindsScenarioTest, AKindWithoutAHeroStandsStill) {
   }
 }
 
-TEST_F(EnemyKindsScenarioTest, AKindWhoseTemplateLacksAPartSaysSoOnceAndFightsAsAPlainStickman) {
+TEST_F(MovingKindsScenario, AKindWhoseTemplateLacksAPartSaysSoOnceAndFightsAsAPlainStickman) {
   AddVariant<StickmanEnemyBoxer>("Enemy_Boxer", "Enemy_BoxerWithoutGloves", [](StickmanEnemyBoxer& b) {
     b.leftArmGlove.Reset(nullptr);
     b.rightArmGlove.Reset(nullptr);
@@ -297,7 +297,7 @@ TEST_F(EnemyKindsScenarioTest, AKindWhoseTemplateLacksAPartSaysSoOnceAndFightsAs
   EXPECT_EQ(registry->LivingEnemies().size(), before - 1) << "it dies without halves";
 }
 
-TEST_F(EnemyKindsScenarioTest, AKindDestroyedInTheMiddleOfItsActLeavesNothingBehind) {
+TEST_F(MovingKindsScenario, AKindDestroyedInTheMiddleOfItsActLeavesNothingBehind) {
   struct Case {
     const char* templ;
     bool (*inTheAct)(StickmanEnemy&);
@@ -325,7 +325,7 @@ TEST_F(EnemyKindsScenarioTest, AKindDestroyedInTheMiddleOfItsActLeavesNothingBeh
   }
 }
 
-TEST_F(EnemyKindsScenarioTest, AHeroBumpedByAChargeDoesNotSlideOn) {
+TEST_F(MovingKindsScenario, AHeroBumpedByAChargeDoesNotSlideOn) {
   // A charge (or any shove of bodies) leaves the hero's body moving; only steering moves it.
   HeroMovedByPhysics();
   Rigidbody* body = hero->node()->GetComponent<Rigidbody>();
