@@ -11,6 +11,9 @@ namespace ib {
 
 IB_REGISTER_COMPONENT(LoadingManager);
 
+LoadingManager::LoadingManager() = default;
+LoadingManager::~LoadingManager() = default;
+
 void LoadingManager::Fields(FieldVisitor& v) {
   Component::Fields(v);
   v.Field("bgBar", bgBar);

@@ -11,6 +11,10 @@ class Image;
 class LoadingManager : public Component {
   IB_COMPONENT(LoadingManager)
  public:
+  // Out of line, so the image references need only their declarations here.
+  LoadingManager();
+  ~LoadingManager() override;
+
   Ref<Image> bgBar;
   Ref<Image> fillingBar;
   // The background bar's width, taken at creation.

@@ -511,22 +511,27 @@ void UIManager::ClaimCoins(ICoinsButton* coinsButton) {
 Task UIManager::ClaimSequence(ICoinsButton* coinsButton) {
   const int currency = coinsButton->GetCurrency();
   Log::Info("UIManager claims " + std::to_string(currency) + " coins");
-  auto landed = std::make_shared<bool>(false);
+  coinsLanded_ = false;
   GameManager* gm = GameManager::get();
   FxManager* fx = gm && gm->fxManager ? gm->fxManager.get() : nullptr;
   if (fx) {
-    fx->ClaimCoins(coinsButton, [landed] { *landed = true; }, currency, spawningRadius);
+    fx->ClaimCoins(
+        coinsButton,
+        [self = Ref<UIManager>(this)] {
+          if (self) self->coinsLanded_ = true;
+        },
+        currency, spawningRadius);
   } else if (CurrencyManager* coins = CurrencyManager::get()) {
     coins->AddCoins(currency);
-    *landed = true;
+    coinsLanded_ = true;
   } else {
     Log::Warning("(UIManager) no coin counter in the scene: the reward is not paid");
-    *landed = true;
+    coinsLanded_ = true;
   }
   // The coins take at most maxMoveTime to land; the next level waits a moment after that, and
   // never leaves coins in the air.
   co_await Wait(maxMoveTime + 1.0f);
-  co_await WaitUntil([landed] { return *landed; });
+  while (!coinsLanded_) co_await NextFrame();
   leaving_ = false;  // the claim held the way out for the next level itself
   OnNextGame();
 }

@@ -201,6 +201,7 @@ class UIManager : public Component {
   bool watching_ = false;
   bool leaving_ = false;
   bool advancing_ = false;
+  bool coinsLanded_ = false;
   Screen screen_ = Screen::LevelStart;
 };
 

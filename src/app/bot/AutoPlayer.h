@@ -9,9 +9,10 @@
 // (nodes carrying an EnemySpawnTrigger) or the finish line (an OnDefenderEnterTrigger whose
 // isFinishLine is set), else the layout's far end, bends around LavaTrigger and KillerTrigger
 // zones, and lifts the finger while an enemy or target is within the hero's range so the hero
-// shoots. When the level ends it taps through the result card (a button that appeared with the
-// results, preferring the names of BotPlan's PickCardButton). A level that has not ended after
-// kPlayLimit game seconds is given up and counted lost.
+// shoots. When the level ends it taps through the result screens (BotPlan's PickResultButton:
+// the multiplier when it offers a video, else the no-thanks button or the retry). A level that
+// has not ended after kPlayLimit game seconds is given up, counted lost and restarted through
+// the pause menu.
 //
 // Every level prints one line (BotPlan's ReportLine); after the last one a summary with the game
 // seconds played per wall second, and the run quits. When the game offers nothing to touch that
@@ -50,7 +51,7 @@ class AutoPlayer : public EngineSystem {
   bool stoppedEarly() const { return stoppedEarly_; }
 
  private:
-  enum class Step { WaitScene, Start, Draw, Rig, Weapon, Send, Play, Card, Leaving, Done };
+  enum class Step { WaitScene, Start, Draw, Rig, Weapon, Send, Play, Card, GiveUp, Leaving, Done };
 
   void Think();
   void StartLevel();
@@ -60,6 +61,9 @@ class AutoPlayer : public EngineSystem {
   // The level is over (won or not): noted for its line, then on to its card.
   void EndLevel(bool won);
   void PassCard();
+  // A level that has not ended in time: counted lost, then restarted through the pause menu.
+  void GiveUp();
+  void RestartFromPause();
   void Finish(const bot::LevelReport& level);
   void Stop(const std::string& why);
   void Lift();
@@ -99,6 +103,7 @@ class AutoPlayer : public EngineSystem {
   std::set<std::string> playButtons_;
   std::optional<bot::LevelReport> ended_;
   int cardTaps_ = 0;
+  int giveUpTaps_ = 0;
 
   // Steering.
   bool holding_ = false;

@@ -40,6 +40,19 @@ bool ShouldStopToShoot(const glm::vec3& hero, const std::vector<glm::vec3>& foes
 // restart, claim, skip, no thanks), in that order of preference; else the first one shown.
 std::optional<std::string> PickCardButton(const std::vector<std::string>& shown);
 
+// What the bot sees of the win screen's multiplier button.
+struct MultiplierView {
+  bool offersVideo = false;  // coloured, a video can play now
+  bool videoRunning = false; // a press is waiting for its video
+};
+
+// The button to tap on a result screen: the multiplier when it offers a video (a player takes
+// the bigger reward when a video is on offer), nothing while its video runs, else the button
+// PickCardButton picks among the others (the no-thanks button once it can be pressed, the
+// retry). The multiplier is named multiplierButton among the shown ones.
+std::optional<std::string> PickResultButton(const std::vector<std::string>& shown, const std::string& multiplierButton,
+                                            const MultiplierView& multiplier);
+
 // One level the bot played, as it reports it.
 struct LevelReport {
   int shown = 0;
