@@ -587,7 +587,8 @@ void UIManager::OnRetryGame() {
 
 void UIManager::OnRestartGame() {
   GameManager* gm = GameManager::get();
-  if (!gm || !Leave()) return;
+  // The pause menu's button: a late tap reaching the reloaded level restarts nothing.
+  if (!gm || screen_ != Screen::Pause || !Leave()) return;
   const std::string name =
       "OnRestartLevel:Level_" + std::to_string(gm->currentFakeLevelIndex) + "_r" + std::to_string(gm->currentLevelPrefabIndex);
   GameAnalytics::CustomEvent(name, 0.0f, std::string(GameAnalytics::kOffPrefix) + name);

@@ -42,6 +42,9 @@ class GameScenario : public EngineTest {
   void Stroke(const std::vector<glm::vec2>& points, int frames = 16);
   // A finger from one screen point to another, lifted there.
   void Drag(glm::vec2 from, glm::vec2 to, int frames = 12);
+  // Draws a wide-legged hero (and a sword-like weapon stroke when the level asks for one) in
+  // automatic rigging and sends it into the level, then lets it land for settleSeconds.
+  void DrawAndSendHero(float settleSeconds = 1.2f);
   // Drags a new marker from a rigging panel button onto a screen point.
   void DropMarker(const std::string& button, glm::vec2 at);
   // The screen point of a world point (through the main camera).

@@ -29,22 +29,6 @@ class LevelEndScenario : public GameScenario {
   glm::vec2 At(float x, float y) const {
     return {x * static_cast<float>(Screen::width), y * static_cast<float>(Screen::height)};
   }
-  // A wide-legged hero with a sword-like weapon stroke, sent into the level.
-  void DrawAndSendHero() {
-    TapToStart();
-    Stroke({{0.5f, 0.28f}, {0.5f, 0.40f}, {0.5f, 0.52f}}, 18);
-    Stroke({{0.49f, 0.31f}, {0.36f, 0.36f}, {0.24f, 0.42f}});
-    Stroke({{0.51f, 0.31f}, {0.64f, 0.36f}, {0.76f, 0.42f}});
-    Stroke({{0.49f, 0.53f}, {0.40f, 0.66f}, {0.32f, 0.80f}});
-    Stroke({{0.51f, 0.53f}, {0.60f, 0.66f}, {0.68f, 0.80f}});
-    Tap("GoToRiggingButton");
-    ASSERT_EQ(draw()->currentGamePhase, GamePhase::DRAW_WEAPON);
-    EXPECT_TRUE(input()->StrokeWidget("WeaponDrawPanel", {{0.4f, 0.3f}, {0.5f, 0.5f}, {0.6f, 0.7f}}, 12));
-    RunFrames(16);
-    Tap("CreateAndStartPlayingButton");
-    ASSERT_NE(characters()->currentGroundDefender.get(), nullptr);
-    RunSeconds(1.2f);
-  }
   // Holds the joystick pushed up (into the level) until the level ends or time runs out.
   void WalkUntilTheLevelEnds(float seconds) {
     input()->TouchDown(At(0.5f, 0.78f));
