@@ -44,7 +44,7 @@ void RewardMultiplierController::Fields(FieldVisitor& v) {
   v.Field("needle", needle);
   v.Field("needleSweep", needleSweep);
   v.Field("needleSweepTime", needleSweepTime);
-  v.Field("noVideoText", noVideoText);
+  v.Field("noVideoNotice", noVideoNotice);
   v.Field("noVideoTime", noVideoTime);
   v.Field("multiplierTextInit", multiplierTextInit);
   v.Field("rewardMultiplier", rewardMultiplier);
@@ -131,7 +131,7 @@ void RewardMultiplierController::Setup() {
       if (self) self->ShowRewardedVideo();
     });
   }
-  if (noVideoText) noVideoText->node()->SetActive(false);
+  if (noVideoNotice) noVideoNotice->SetActive(false);
   offersVideo = VideoReady();
   if (!offersVideo) {
     if (loaderIcon) loaderIcon->SetActive(true);
@@ -275,10 +275,10 @@ Task RewardMultiplierController::WaitForVideoSequence() {
 }
 
 Task RewardMultiplierController::NoVideoNotice() {
-  if (!noVideoText) co_return;
-  noVideoText->node()->SetActive(true);
+  if (!noVideoNotice) co_return;
+  noVideoNotice->SetActive(true);
   co_await Wait(noVideoTime);
-  noVideoText->node()->SetActive(false);
+  noVideoNotice->SetActive(false);
 }
 
 void RewardMultiplierController::ShowRewardedVideo() {

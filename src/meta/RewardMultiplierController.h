@@ -48,8 +48,8 @@ class RewardMultiplierController : public Component, public ICoinsButton {
   Ref<Node> needle;
   float needleSweep = 50.0f;
   float needleSweepTime = 0.9f;
-  // The caption that says no video can be shown now, and how long it stays.
-  Ref<Text> noVideoText;
+  // The notice that no video can be shown now, and how long it stays.
+  Ref<Node> noVideoNotice;
   float noVideoTime = 2.0f;
   std::string multiplierTextInit;
   int rewardMultiplier = 3;
