@@ -140,7 +140,7 @@ void UIManager::Start() {
   Log::Info("UIManager shows the level start: " + text);
   if (Image* curtain = loadingScreen.get()) {
     curtain->node()->SetActive(true);
-    DOFade(curtain, 0.0f, 0.6f).SetUpdate(true).OnComplete([c = Ref<Image>(curtain)] {
+    FadeCurtain(1.0f, 0.0f, 0.6f).OnComplete([c = Ref<Image>(curtain)] {
       if (c) c->node()->SetActive(false);
     });
   }
@@ -450,6 +450,8 @@ void UIManager::ShowResultsPanel(bool win) {
   }
   GameManager* gm = GameManager::get();
   if (gm && gm->joystick) gm->joystick->SetActive(false);
+  // The hero's bar belongs to play; the results' header takes its place.
+  if (uiHealthBar) uiHealthBar->node()->SetActive(false);
   if (win) {
     CheckForChestKeys();
     SetActive(levelsProgressBar, false);
@@ -536,6 +538,18 @@ Task UIManager::ClaimSequence(ICoinsButton* coinsButton) {
   OnNextGame();
 }
 
+Tween UIManager::FadeCurtain(float from, float to, float duration) {
+  Image* curtain = loadingScreen.get();
+  if (!curtain) return {};
+  // A curtain with a group fades with its caption; a plain image fades alone.
+  if (auto* group = curtain->node()->GetComponent<CanvasGroup>()) {
+    group->SetAlpha(from);
+    return DOFade(group, to, duration).SetUpdate(true);
+  }
+  curtain->SetAlpha(from);
+  return DOFade(curtain, to, duration).SetUpdate(true);
+}
+
 bool UIManager::Leave() {
   if (leaving_) return false;
   leaving_ = true;
@@ -571,9 +585,8 @@ void UIManager::OnNextGameBypassInterstitial() {
     return;
   }
   curtain->node()->SetActive(true);
-  curtain->SetColor({curtain->color.r, curtain->color.g, curtain->color.b, 0.0f});
   // Real time: the curtain closes even if something stopped the game's clock meanwhile.
-  DOFade(curtain, 1.0f, 0.4f).SetUpdate(true).OnComplete(go);
+  FadeCurtain(0.0f, 1.0f, 0.4f).OnComplete(go);
 }
 
 void UIManager::OnRetryGame() {

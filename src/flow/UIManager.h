@@ -193,6 +193,8 @@ class UIManager : public Component {
   void CheckForChestKeys();
   void StartWinResultsSequence();
   void ShowPauseMenu(bool show);
+  // Fades the curtain between levels (by real time).
+  Tween FadeCurtain(float from, float to, float duration);
   // Claims the one way out of this level; false when one was taken already.
   bool Leave();
   Tween zoneTween_;

@@ -32,7 +32,7 @@ void NoThanksController::OnEnable() {
   if (setUp_) return;
   setUp_ = true;
   if (GameManager* gm = GameManager::get(); gm && gm->currentLevel) totalMoney = gm->currentLevel->levelReward;
-  if (moneyText) moneyText->SetText("+" + std::to_string(totalMoney));
+  if (moneyText) moneyText->SetText(std::to_string(totalMoney).insert(0, 1, '+'));
   auto fadeIn = [this](Graphic* g) {
     const float alpha = g->alpha();
     g->SetAlpha(0.0f);

@@ -91,6 +91,13 @@ void TintImagesUnder(const Ref<Node>& n, glm::vec4 colour) {
   for (Image* image : n->GetComponentsInChildren<Image>(true)) image->SetColor(colour);
 }
 
+bool IsUnder(const Node* n, const Ref<Node>& top) {
+  for (; n && top; n = n->Parent()) {
+    if (n == top.get()) return true;
+  }
+  return false;
+}
+
 // Moves a widget onto another's place and size.
 void PlaceOn(Node* what, Node* where) {
   if (!what || !where) return;
@@ -148,7 +155,7 @@ void RewardMultiplierController::ShowButton() {
     reward = gm->currentLevel->levelReward;
   }
   if (multiplierText) multiplierText->SetText(multiplierTextInit + "x" + std::to_string(rewardMultiplier));
-  if (rewardText) rewardText->SetText("+" + std::to_string(rewardMultiplier * reward));
+  if (rewardText) rewardText->SetText(std::to_string(rewardMultiplier * reward).insert(0, 1, '+'));
   if (rewardMultiplier == 4) ApplyMediumLook();
   if (rewardMultiplier >= 5) ApplyLargeLook();
 
@@ -214,8 +221,16 @@ void RewardMultiplierController::ApplyMediumLook() {
     if (auto* s = multiplierImage->node()->GetComponent<Shadow>()) s->effectColor = middleMutliplierShadowColor;
   }
   if (videoIcon) videoIcon->SetColor(middleMultiplierColor);
-  TintImagesUnder(coins, glm::vec4(1.0f));
-  TintImagesUnder(coinsMountain, glm::vec4(1.0f));
+  UntintCoins();
+}
+
+void RewardMultiplierController::UntintCoins() {
+  // The coin pictures show in their own colours again (out of the grey look): our pictures
+  // carry their colour in the tint, so "untinted" is the tint they came with.
+  const auto images = node()->GetComponentsInChildren<Image>(true);
+  for (std::size_t k = 0; k < images.size() && k < imageColors.size(); ++k) {
+    if (IsUnder(images[k]->node(), coins) || IsUnder(images[k]->node(), coinsMountain)) images[k]->SetColor(imageColors[k]);
+  }
 }
 
 void RewardMultiplierController::ApplyLargeLook() {
@@ -243,8 +258,7 @@ void RewardMultiplierController::ApplyLargeLook() {
     PlaceOn(multiplierTextGet->node(), alternativeTextGetTransform.get());
   }
   if (rewardTextNewTransform && rewardText) PlaceOn(rewardText->node(), rewardTextNewTransform.get());
-  TintImagesUnder(coins, glm::vec4(1.0f));
-  TintImagesUnder(coinsMountain, glm::vec4(1.0f));
+  UntintCoins();
 }
 
 void RewardMultiplierController::ApplyGrayLook() {

@@ -4,7 +4,8 @@
 // needle that sweeps over its gauge, and beats like a heart every couple of seconds. A
 // multiplier of 4 gives it the medium look (special levels), 5 and more the large look (bonus
 // levels). While no video can be shown it is grey with a spinner, and it colours itself again
-// once one is ready.
+// once one is ready. The coin pictures are coloured through their tint, so the looks give them
+// back their own colours where a white tint would mean "untinted".
 //
 // A press asks the ad service for a video; a second press while that video runs does nothing.
 // The answer comes back through RewardCallback: a seen video claims the coins through the
@@ -104,6 +105,7 @@ class RewardMultiplierController : public Component, public ICoinsButton {
   void ApplyMediumLook();
   void ApplyLargeLook();
   void ApplyGrayLook();
+  void UntintCoins();
   void ApplyLookOfMultiplier();
   void WaitForVideo();
   Task WaitForVideoSequence();

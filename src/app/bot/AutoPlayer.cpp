@@ -61,6 +61,7 @@ constexpr double kCardLimit = 20.0;
 constexpr int kMostGiveUpTaps = 8;
 constexpr const char* kMultiplierButton = "RewardMultiplierButton";
 constexpr int kMostCardTaps = 12;
+constexpr double kReadResults = 1.5;
 constexpr const char* kWeaponStrokeWidget = "WeaponDrawPanel";
 const std::vector<glm::vec2> kDefaultWeapon = {{0.42f, 0.25f}, {0.5f, 0.5f}, {0.58f, 0.75f}};
 
@@ -171,7 +172,8 @@ void AutoPlayer::Think() {
   if (gm->currentState == GameState::Results && step_ != Step::Card && step_ != Step::Leaving &&
       step_ != Step::GiveUp) {
     EndLevel(!DrawManager::lostLastGame);
-    Pause(0.6);
+    // The results come half a second later; a player reads them a moment before tapping on.
+    Pause(kReadResults);
     return;
   }
 
