@@ -7,6 +7,7 @@
 #include "GameScenario.h"
 #include "app/bot/AutoPlayer.h"
 #include "platform/core/Application.h"
+#include "platform/core/Time.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiFactory.h"
 
@@ -66,6 +67,25 @@ TEST_F(BotScenario, DrawsSendsWalksAndTapsThroughTheResultsToTheNextLevelOrARetr
   EXPECT_FALSE(bot->played()[1].won);
   EXPECT_FALSE(bot->stoppedEarly());
   EXPECT_EQ(game()->currentFakeLevelIndex, 2) << "a retry plays the same level";
+}
+
+TEST_F(BotScenario, ALevelThatDoesNotEndInTimeIsCountedLostAndRestartedFromThePauseMenu) {
+  AutoPlayer* bot = AddBot(2);
+  ASSERT_TRUE(StartGame(1, DrawMode::FREE));
+  ASSERT_TRUE(RunUntil([&] { return Playing() && characters()->currentGroundDefender; }, 60.0f));
+  characters()->characterCanMove = false;  // stuck at the start: the level cannot be finished
+  const int startsBefore = CountLog("UIManager shows the level start: LEVEL 1");
+  ASSERT_TRUE(RunUntil([&] { return bot->played().size() == 1u; }, static_cast<float>(AutoPlayer::kPlayLimit) + 5.0f));
+  EXPECT_FALSE(bot->played()[0].won);
+  EXPECT_GE(bot->played()[0].seconds, AutoPlayer::kPlayLimit);
+  ASSERT_TRUE(RunUntil([&] { return CountLog("UIManager shows the level start: LEVEL 1") > startsBefore; }, 10.0f))
+      << "the bot paused and restarted the level";
+  EXPECT_EQ(CountLog("UIManager paused the game"), 1);
+  EXPECT_TRUE(log.Has("OnRestartLevel:Level_1_r0", true));
+  EXPECT_FALSE(bot->stoppedEarly());
+  EXPECT_FALSE(Application::quitRequested) << "the run goes on with the same level";
+  EXPECT_EQ(game()->currentFakeLevelIndex, 1);
+  EXPECT_EQ(Time::timeScale(), 1.0f);
 }
 
 }  // namespace
