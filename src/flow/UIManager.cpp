@@ -329,10 +329,17 @@ void UIManager::HideDamagePanel() {
 
 void UIManager::ShowSaveMePopup() {
   Log::Info("UIManager.ShowSaveMePopup()");
-  if (GameManager* gm = GameManager::get(); gm && gm->gameEnded) return;
+  GameManager* gm = GameManager::get();
+  if (gm && gm->gameEnded) return;
+  if (!saveMePopUp) {
+    // A dead hero with no offer to answer would hold the level for ever.
+    Log::Warning("(UIManager) no save-me offer in the scene: the level is lost");
+    if (gm) gm->EndGame(false);
+    return;
+  }
   if (screen_ == Screen::Pause) PauseGame();
   screen_ = Screen::SaveMe;
-  SetActive(saveMePopUp, true);
+  saveMePopUp->SetActive(true);
 }
 
 void UIManager::OnSuccessfulSaveMeVideo() {
