@@ -509,7 +509,11 @@ Task UIManager::WinResultsSequence() {
 }
 
 void UIManager::ClaimCoins(ICoinsButton* coinsButton) {
-  if (!coinsButton || screen_ != Screen::Win || !Leave()) return;
+  // The win screen and the boss's loot (over the level in play) pay; nothing pays before the
+  // hero is sent or on a lost level, and only the first claim counts.
+  const bool paying = screen_ == Screen::Win || screen_ == Screen::Play || screen_ == Screen::Ending ||
+                      screen_ == Screen::ChestRoom;
+  if (!coinsButton || !paying || !Leave()) return;
   // Every reward button goes off at once: the two buttons cannot both pay.
   for (Component* c : node()->GetComponentsInChildren<Component>(true)) {
     if (auto* button = dynamic_cast<ICoinsButton*>(c)) button->DisableButton();

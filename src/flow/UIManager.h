@@ -165,8 +165,8 @@ class UIManager : public Component {
   void SetTutorialState(bool show);
   // Shows the results for the outcome (half a second after the level ended).
   void ShowResultsPanel(bool win);
-  // The player took a reward: every coins button goes off, the coins fly to the counter, and
-  // then the next level comes.
+  // The player took a reward (the win screen's, the boss's loot): every coins button goes off,
+  // the coins fly to the counter, and then the next level comes. Only the first claim counts.
   void ClaimCoins(ICoinsButton* coinsButton);
   // Keeps the hero and goes on to the next level, after an interstitial when one is due.
   void OnNextGame();

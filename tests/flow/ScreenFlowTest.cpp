@@ -114,10 +114,21 @@ TEST_F(ScreenFlowTest, AClaimSwitchesEveryRewardButtonOffPaysOnceAndMovesOnAfter
   EXPECT_EQ(GameManager::get()->currentFakeLevelIndex, 2);
 }
 
-TEST_F(ScreenFlowTest, NoClaimBeforeTheWinPanelOrOnALostLevel) {
+TEST_F(ScreenFlowTest, TheBossLootClaimedOverTheLevelInPlayPaysAndMovesOn) {
+  LoadGame();
+  ui()->OnSendCharacter();
+  ASSERT_EQ(ui()->CurrentScreen(), "play");
+  const int before = CurrencyManager::get()->currentCoins();
+  ui()->ClaimCoins(video);
+  EXPECT_EQ(CurrencyManager::get()->currentCoins(), before + 47);
+  RunSeconds(ui()->maxMoveTime + 1.2f);
+  EXPECT_EQ(StoredIndices().shown, 2);
+}
+
+TEST_F(ScreenFlowTest, NoClaimBeforeTheHeroIsSentOrOnALostLevel) {
   LoadGame();
   ui()->ClaimCoins(video);
-  EXPECT_FALSE(video->disabled) << "in play";
+  EXPECT_FALSE(video->disabled) << "at the level start";
   EndAndWait(false, 0.6f);
   EXPECT_EQ(ui()->CurrentScreen(), "lose");
   EXPECT_TRUE(ui()->loseResultsPanel->activeSelf());
