@@ -153,6 +153,7 @@ TEST_F(RewardScenario, TheLookOfTheMultiplierComesBackOnceAVideoIsReady) {
     // With the publisher's services off, a press pays at once.
     TapNow("RewardMultiplierButton");
     EXPECT_EQ(CountLog("UIManager claims " + std::to_string(c.multiplier * 20) + " coins"), 1);
+    EXPECT_TRUE(NextLevelComes());
     CustomSettings::GameSettings::Get().disableVorlundSDK = false;
   }
 }
