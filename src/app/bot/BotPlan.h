@@ -35,7 +35,7 @@ glm::vec2 DragOffset(glm::vec2 walk, float reach);
 // True when a foe is close enough that the hero, standing still, shoots it.
 bool ShouldStopToShoot(const glm::vec3& hero, const std::vector<glm::vec3>& foes, float attackRange);
 
-// The button that takes the player on from a level's result card, among the names of the
+// The button that takes the player on from a level's result screen, among the names of the
 // buttons shown: a name with one of the words players read as "go on" (next, continue, retry,
 // restart, claim, skip, no thanks), in that order of preference; else the first one shown.
 std::optional<std::string> PickCardButton(const std::vector<std::string>& shown);
