@@ -108,6 +108,9 @@ int ShownLevel() {
   return gm ? gm->currentFakeLevelIndex : GameManager::kFirstShownLevel;
 }
 
+// How far the movement hint's finger swipes to each side (widget units).
+constexpr float kFingerSwipe = 140.0f;
+
 float OriginalTimeScale() {
   GameManager* gm = GameManager::get();
   return gm ? gm->originalTimeScale : 1.0f;
@@ -367,6 +370,12 @@ void UIManager::ActivateFingerTutorial() {
   }
   if (Node* finger = fingerAnimation.get(); finger && !finger->activeSelf()) {
     finger->SetActive(true);
+    // The finger swipes to and fro over the joystick's place.
+    if (auto* rt = finger->GetComponent<RectTransform>(); rt && !fingerSwipe_.IsActive()) {
+      if (!fingerHomeX_) fingerHomeX_ = rt->anchoredPosition().x;
+      rt->SetAnchoredPosition({*fingerHomeX_ + kFingerSwipe, rt->anchoredPosition().y});
+      fingerSwipe_ = DOAnchorPosX(rt, *fingerHomeX_ - kFingerSwipe, 0.7f).SetEase(Ease::InOutSine).SetLoops(-1, LoopType::Yoyo);
+    }
     if (!watching_) StartSequence(FingerWatcher());
   }
 }
@@ -388,6 +397,7 @@ Task UIManager::FingerWatcher() {
 void UIManager::KillFingerAnimation() {
   deactivateFingerTutorial = true;
   fingerAnimationActive = false;
+  fingerSwipe_.Kill();
   SetActive(fingerAnimation, false);
 }
 

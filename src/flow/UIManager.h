@@ -20,6 +20,7 @@
 // sent), "play", "pause", "ending" (the level has ended; its results are on their way),
 // "chestRoom", "saveMe", "win", "lose", "leaving" (a way out was taken; the next scene loads).
 
+#include <optional>
 #include <string>
 
 #include <glm/glm.hpp>
@@ -199,6 +200,8 @@ class UIManager : public Component {
   bool Leave();
   Tween zoneTween_;
   Tween tutorialScaleTween_;
+  Tween fingerSwipe_;
+  std::optional<float> fingerHomeX_;
   bool opened_ = false;
   bool watching_ = false;
   bool leaving_ = false;
