@@ -1,13 +1,11 @@
 #include "app/App.h"
 
 #include <cerrno>
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <thread>
 
 #include <nlohmann/json.hpp>
 
@@ -17,6 +15,7 @@
 #include "platform/core/Application.h"
 #include "platform/core/ContentFailure.h"
 #include "platform/core/Engine.h"
+#include "platform/core/FramePacer.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/SceneManager.h"
@@ -124,19 +123,11 @@ int RunApp(const RunOptions& options) {
 
     if (status == 0) {
       const bool virtualClock = options.virtualClock();
-      auto last = std::chrono::steady_clock::now();
-      const auto frameBudget = std::chrono::duration<double>(1.0 / Application::targetFrameRate);
+      FramePacer pacer;
       for (long long frame = 0; !Application::quitRequested && (options.frames < 0 || frame < options.frames);
            ++frame) {
-        float dt = options.fixedDt;
-        if (!virtualClock) {
-          auto now = std::chrono::steady_clock::now();
-          auto spent = now - last;
-          if (spent < frameBudget) std::this_thread::sleep_for(frameBudget - spent);
-          now = std::chrono::steady_clock::now();
-          dt = static_cast<float>(std::chrono::duration<double>(now - last).count());
-          last = now;
-        }
+        // A window runs at the target frame rate (the scene's FrameRate may change it).
+        const float dt = virtualClock ? options.fixedDt : static_cast<float>(pacer.Pace(Application::targetFrameRate));
         engine.Frame(dt);
       }
       status = ContentFailure::Happened() ? 1 : FinishStatus();

@@ -1,5 +1,5 @@
 // What the level flow adds to the --dump snapshot: the scene, the level's state and indices,
-// the drawing phase and mode, how the level ended, the coins and keys. The stored preferences themselves ("prefs")
+// the drawing phase and mode, how the level ended, the screen showing, the coins and keys. The stored preferences themselves ("prefs")
 // are written by the persistence module.
 
 #include <nlohmann/json.hpp>
@@ -7,6 +7,7 @@
 #include "creation/DrawManager.h"
 #include "flow/GameManager.h"
 #include "flow/LevelIndices.h"
+#include "flow/UIManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Plugins.h"
 #include "platform/core/SceneManager.h"
@@ -42,6 +43,12 @@ void WriteFlow(Engine& running, nlohmann::json& out) {
     out["levelResult"] = gm->levelWon ? "won" : "lost";
   } else {
     out["levelResult"] = nullptr;
+  }
+  // The panel showing (UIManager's names); the start-up scene shows its loading bar.
+  if (gm && gm->uIManager) {
+    out["screen"] = gm->uIManager->CurrentScreen();
+  } else {
+    out["screen"] = engine && engine->Scenes().activeSceneIndex() == 0 ? "loading" : "none";
   }
   out["coins"] = open ? PlayerPrefs::GetInt("Coins", 0) : 0;
   out["keys"] = open ? PlayerPrefs::GetInt("CurrentKeys", 0) : 0;

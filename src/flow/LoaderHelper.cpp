@@ -12,10 +12,26 @@ void LoaderHelper::Fields(FieldVisitor& v) {
   v.Field("panel", panel);
 }
 
+void LoaderHelper::Awake() {
+  if (panel && !showing_) panel->SetActive(false);
+}
+
 void LoaderHelper::ShowLoader() { ShowTimedLoader(4.0f); }
 
-void LoaderHelper::ShowTimedLoader(float) { showing_ = true; }
+void LoaderHelper::ShowTimedLoader(float seconds) {
+  showing_ = true;
+  if (panel) panel->SetActive(true);
+  StartSequence(HideAfter(seconds, ++shownCount_));
+}
 
-void LoaderHelper::HideLoader() { showing_ = false; }
+Task LoaderHelper::HideAfter(float seconds, int showing) {
+  co_await Wait(seconds);
+  if (showing == shownCount_) HideLoader();
+}
+
+void LoaderHelper::HideLoader() {
+  showing_ = false;
+  if (panel) panel->SetActive(false);
+}
 
 }  // namespace ib

@@ -1,6 +1,8 @@
 #pragma once
-// The waiting overlay, shown while an advertisement is being prepared. For now it only keeps
-// whether it is showing; the overlay itself comes with the screens.
+// The waiting overlay, shown while an advertisement is being prepared: a dark screen with a
+// spinner. Shown, it hides itself after a time (4 seconds by default) unless it was hidden
+// first, so an ad service that never answers cannot leave the player stuck behind it. The time
+// is game time.
 
 #include "platform/core/Component.h"
 #include "platform/core/Singleton.h"
@@ -14,6 +16,8 @@ class LoaderHelper : public Component {
   Ref<Node> panel;
 
   void Fields(FieldVisitor& v) override;
+  // Hidden until something asks for it.
+  void Awake() override;
   // Shows the overlay; it hides itself after 4 seconds if nothing hides it first.
   void ShowLoader();
   // Shows the overlay for the given seconds at most.
@@ -23,7 +27,10 @@ class LoaderHelper : public Component {
   bool showing() const { return showing_; }
 
  private:
+  Task HideAfter(float seconds, int showing);
   bool showing_ = false;
+  // Counts the showings, so the time of an earlier one does not hide a later one.
+  int shownCount_ = 0;
 };
 
 }  // namespace ib

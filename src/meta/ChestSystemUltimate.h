@@ -20,6 +20,7 @@
 
 #include "meta/ChestPrizes.h"
 #include "platform/core/Component.h"
+#include "platform/core/Singleton.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/tween/Ease.h"
@@ -32,6 +33,7 @@ class WeaponButton;
 
 class ChestSystemUltimate : public Component {
   IB_COMPONENT(ChestSystemUltimate)
+  IB_SINGLETON(ChestSystemUltimate)
  public:
   Ref<Node> chestScreen;
   Ref<Text> currentKeysText;

@@ -184,6 +184,27 @@ TEST(BotPlanTest, CardButtonPrefersGoingOnAndTakesAnyOtherwise) {
   for (const Case& c : cases) EXPECT_EQ(PickCardButton(c.shown), c.pick) << (c.shown.empty() ? "" : c.shown[0]);
 }
 
+TEST(BotPlanTest, OnTheResultsTheMultiplierIsTakenOnlyWhenItOffersAVideo) {
+  struct Case {
+    std::vector<std::string> shown;
+    MultiplierView multiplier;
+    std::optional<std::string> pick;
+    const char* why;
+  };
+  const std::string kMultiplier = "RewardMultiplierButton";
+  const Case cases[] = {
+      {{kMultiplier, "NoThanksButton"}, {true, false}, kMultiplier, "a video is on offer"},
+      {{"NoThanksButton", kMultiplier}, {true, false}, kMultiplier, "whatever the order"},
+      {{kMultiplier, "NoThanksButton"}, {false, false}, "NoThanksButton", "grey: the plain reward"},
+      {{kMultiplier}, {false, false}, std::nullopt, "grey, and the plain reward not pressable yet: wait"},
+      {{kMultiplier, "NoThanksButton"}, {true, true}, std::nullopt, "its video runs: no second press"},
+      {{"RetryButton"}, {false, false}, "RetryButton", "the lose screen"},
+      {{"RetryButton"}, {true, true}, "RetryButton", "a stale multiplier does not hold up the lose screen"},
+      {{}, {true, false}, std::nullopt, "nothing to tap"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(PickResultButton(c.shown, kMultiplier, c.multiplier), c.pick) << c.why;
+}
+
 TEST(BotPlanTest, ReportLineNamesLevelLayoutOutcomeTimeAndKills) {
   EXPECT_EQ(ReportLine({3, "Level_River", true, 41.25, 7, {}, {}}), "level 3 Level_River won 41.2s 7 kills");
   EXPECT_EQ(ReportLine({1, "Level_Meadow", false, 120.0, 1, {}, {}}), "level 1 Level_Meadow lost 120.0s 1 kill");

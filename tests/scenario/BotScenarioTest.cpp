@@ -1,12 +1,13 @@
 // The bot in the shipped game: it draws and sends a hero through the touch screen, walks it into
-// the level, and at the level's end taps the card's button that goes on, a won level to the next
-// one and a lost one to a retry. The card is made here, as the level end will show it.
+// the level, and at the level's end taps through the result screens, a won level to the next
+// one (the plain reward while no video is on offer) and a lost one to a retry.
 
 #include <gtest/gtest.h>
 
 #include "GameScenario.h"
 #include "app/bot/AutoPlayer.h"
 #include "platform/core/Application.h"
+#include "platform/core/Time.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiFactory.h"
 
@@ -31,18 +32,11 @@ class BotScenario : public GameScenario {
     return done();
   }
   bool Playing() const { return game() && game()->currentState == GameState::Playing; }
-  // The level ends as the finish line or a death ends it, and its card shows these buttons,
-  // one of which leads on.
-  void EndWithCard(bool win, const std::string& leadsOn, const std::function<void()>& onTap) {
-    game()->EndGame(win);
-    Node* canvas = game()->uIManager->node();
-    CreateButton(canvas, "ShareButton", "Share", {0.5f, 0.5f}, {0.0f, 200.0f}, {300.0f, 120.0f}, glm::vec4(1.0f));
-    Button* on = CreateButton(canvas, leadsOn, "Go", {0.5f, 0.5f}, {0.0f, 0.0f}, {300.0f, 120.0f}, glm::vec4(1.0f));
-    on->onClick.AddListener(onTap);
-  }
 };
 
-TEST_F(BotScenario, DrawsSendsWalksAndTapsThroughTheCardToTheNextLevelOrARetry) {
+TEST_F(BotScenario, DrawsSendsWalksAndTapsThroughTheResultsToTheNextLevelOrARetry) {
+  // No video on offer: the bot takes the plain reward.
+  adsMode = "none";
   AutoPlayer* bot = AddBot(2);
   ASSERT_TRUE(StartGame(1, DrawMode::FREE));
   ASSERT_TRUE(RunUntil([&] { return Playing(); }, 60.0f)) << "the bot drew and sent a hero";
@@ -52,13 +46,9 @@ TEST_F(BotScenario, DrawsSendsWalksAndTapsThroughTheCardToTheNextLevelOrARetry) 
   RunSeconds(4.0f);
   EXPECT_GT(characters()->currentGroundDefender->node()->Position().z, startZ + 3.0f) << "it walks into the level";
 
-  int nextTaps = 0;
-  EndWithCard(true, "NextLevelButton", [&] {
-    ++nextTaps;
-    game()->GoToNextLevel(false);
-  });
+  game()->EndGame(true);  // as the finish line ends it
   ASSERT_TRUE(RunUntil([&] { return game() && game()->currentFakeLevelIndex == 2; }, 20.0f));
-  EXPECT_EQ(nextTaps, 1);
+  EXPECT_EQ(CountLog("UIManager claims 20 coins"), 1) << "the plain reward: no video is on offer";
   ASSERT_EQ(bot->played().size(), 1u);
   EXPECT_EQ(bot->played()[0].shown, 1);
   EXPECT_EQ(bot->played()[0].layout, "Level_Meadow");
@@ -70,19 +60,34 @@ TEST_F(BotScenario, DrawsSendsWalksAndTapsThroughTheCardToTheNextLevelOrARetry) 
   ASSERT_TRUE(RunUntil([&] { return characters()->currentGroundDefender; }, 5.0f));
   EXPECT_TRUE(characters()->currentGroundDefender->hasWeapon);
   RunSeconds(1.0f);
-  int retries = 0;
-  EndWithCard(false, "RetryButton", [&] {
-    ++retries;
-    game()->RestartGame();
-  });
+  characters()->currentGroundDefender->GetDamage(characters()->currentGroundDefender->health, nullptr);
   // Its second level played, the bot still taps on, then ends the run once the retry is up.
   ASSERT_TRUE(RunUntil([&] { return Application::quitRequested; }, 20.0f));
-  EXPECT_EQ(retries, 1);
+  EXPECT_EQ(CountLog("UIManager.ShowResultsPanel(loss)"), 1);
   ASSERT_EQ(bot->played().size(), 2u);
   EXPECT_EQ(bot->played()[1].shown, 2);
   EXPECT_FALSE(bot->played()[1].won);
   EXPECT_FALSE(bot->stoppedEarly());
   EXPECT_EQ(game()->currentFakeLevelIndex, 2) << "a retry plays the same level";
+}
+
+TEST_F(BotScenario, ALevelThatDoesNotEndInTimeIsCountedLostAndRestartedFromThePauseMenu) {
+  AutoPlayer* bot = AddBot(2);
+  ASSERT_TRUE(StartGame(1, DrawMode::FREE));
+  ASSERT_TRUE(RunUntil([&] { return Playing() && characters()->currentGroundDefender; }, 60.0f));
+  characters()->characterCanMove = false;  // stuck at the start: the level cannot be finished
+  const int startsBefore = CountLog("UIManager shows the level start: LEVEL 1");
+  ASSERT_TRUE(RunUntil([&] { return bot->played().size() == 1u; }, static_cast<float>(AutoPlayer::kPlayLimit) + 5.0f));
+  EXPECT_FALSE(bot->played()[0].won);
+  EXPECT_GE(bot->played()[0].seconds, AutoPlayer::kPlayLimit);
+  ASSERT_TRUE(RunUntil([&] { return CountLog("UIManager shows the level start: LEVEL 1") > startsBefore; }, 10.0f))
+      << "the bot paused and restarted the level";
+  EXPECT_EQ(CountLog("UIManager paused the game"), 1);
+  EXPECT_TRUE(log.Has("OnRestartLevel:Level_1_r0", true));
+  EXPECT_FALSE(bot->stoppedEarly());
+  EXPECT_FALSE(Application::quitRequested) << "the run goes on with the same level";
+  EXPECT_EQ(game()->currentFakeLevelIndex, 1);
+  EXPECT_EQ(Time::timeScale(), 1.0f);
 }
 
 }  // namespace

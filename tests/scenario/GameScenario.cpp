@@ -45,6 +45,7 @@ bool GameScenario::StartGame(int shownLevel, DrawMode mode) {
   RunOptions options;
   options.noRender = true;
   options.level = shownLevel;
+  options.ads = adsMode;
   InstallPlugins(*engine, options);
   AddShippedContent(*engine);
   std::string error;
@@ -83,6 +84,24 @@ void GameScenario::Tap(const std::string& widget) {
   EXPECT_TRUE(input->TapWidget(widget)) << widget;
   RunFrames(4);
   RunSeconds(0.3f);
+}
+
+void GameScenario::DrawAndSendHero(float settleSeconds) {
+  TapToStart();
+  Stroke({{0.5f, 0.28f}, {0.5f, 0.40f}, {0.5f, 0.52f}}, 18);
+  Stroke({{0.49f, 0.31f}, {0.36f, 0.36f}, {0.24f, 0.42f}});
+  Stroke({{0.51f, 0.31f}, {0.64f, 0.36f}, {0.76f, 0.42f}});
+  Stroke({{0.49f, 0.53f}, {0.40f, 0.66f}, {0.32f, 0.80f}});
+  Stroke({{0.51f, 0.53f}, {0.60f, 0.66f}, {0.68f, 0.80f}});
+  Tap("GoToRiggingButton");
+  if (draw()->currentGamePhase == GamePhase::DRAW_WEAPON) {
+    EXPECT_TRUE(engine->GetSystem<InputSystem>()->StrokeWidget("WeaponDrawPanel", {{0.4f, 0.3f}, {0.5f, 0.5f}, {0.6f, 0.7f}}, 12));
+    RunFrames(16);
+  }
+  // A level without a weapon sends the hero with the rigging.
+  if (WidgetActive("CreateAndStartPlayingButton")) Tap("CreateAndStartPlayingButton");
+  ASSERT_NE(characters()->currentGroundDefender.get(), nullptr);
+  RunSeconds(settleSeconds);
 }
 
 void GameScenario::Stroke(const std::vector<glm::vec2>& points, int frames) {

@@ -30,6 +30,8 @@ class GameScenario : public EngineTest {
   // Starts the game at a shown level, in manual rigging (markers) or automatic rigging, and
   // runs until the game scene is up. False when it did not come up.
   bool StartGame(int shownLevel, DrawMode mode);
+  // Whether the desktop ad service has videos for the games StartGame starts (ready, none, flaky).
+  std::string adsMode = "ready";
   // Starts over with a fresh engine and what a new run of the game has (no kept hero, manual
   // rigging until a start says otherwise); StartGame follows.
   void NewRun();
@@ -42,6 +44,9 @@ class GameScenario : public EngineTest {
   void Stroke(const std::vector<glm::vec2>& points, int frames = 16);
   // A finger from one screen point to another, lifted there.
   void Drag(glm::vec2 from, glm::vec2 to, int frames = 12);
+  // Draws a wide-legged hero (and a sword-like weapon stroke when the level asks for one) in
+  // automatic rigging and sends it into the level, then lets it land for settleSeconds.
+  void DrawAndSendHero(float settleSeconds = 1.2f);
   // Drags a new marker from a rigging panel button onto a screen point.
   void DropMarker(const std::string& button, glm::vec2 at);
   // The screen point of a world point (through the main camera).

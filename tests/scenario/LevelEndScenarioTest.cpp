@@ -1,14 +1,14 @@
 // The end of a level on the shipped game, through the input layer: the hero walks over the
-// finish line and wins, the result card comes half a second later and its button loads the
-// next level; a hero that dies loses, and the card's button plays the same level again. The
-// dump says how the level ended.
+// finish line and wins, the win screen comes and its no-thanks button pays the plain reward and
+// loads the next level; a hero that dies loses, and the lose screen's retry plays the same
+// level again. The dump says how the level ended and which screen shows.
 
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 
 #include "GameScenario.h"
-#include "flow/ResultCard.h"
+#include "flow/LevelView.h"
 #include "platform/core/Plugins.h"
 #include "platform/core/Screen.h"
 #include "platform/input/InputSystem.h"
@@ -29,22 +29,6 @@ class LevelEndScenario : public GameScenario {
   glm::vec2 At(float x, float y) const {
     return {x * static_cast<float>(Screen::width), y * static_cast<float>(Screen::height)};
   }
-  // A wide-legged hero with a sword-like weapon stroke, sent into the level.
-  void DrawAndSendHero() {
-    TapToStart();
-    Stroke({{0.5f, 0.28f}, {0.5f, 0.40f}, {0.5f, 0.52f}}, 18);
-    Stroke({{0.49f, 0.31f}, {0.36f, 0.36f}, {0.24f, 0.42f}});
-    Stroke({{0.51f, 0.31f}, {0.64f, 0.36f}, {0.76f, 0.42f}});
-    Stroke({{0.49f, 0.53f}, {0.40f, 0.66f}, {0.32f, 0.80f}});
-    Stroke({{0.51f, 0.53f}, {0.60f, 0.66f}, {0.68f, 0.80f}});
-    Tap("GoToRiggingButton");
-    ASSERT_EQ(draw()->currentGamePhase, GamePhase::DRAW_WEAPON);
-    EXPECT_TRUE(input()->StrokeWidget("WeaponDrawPanel", {{0.4f, 0.3f}, {0.5f, 0.5f}, {0.6f, 0.7f}}, 12));
-    RunFrames(16);
-    Tap("CreateAndStartPlayingButton");
-    ASSERT_NE(characters()->currentGroundDefender.get(), nullptr);
-    RunSeconds(1.2f);
-  }
   // Holds the joystick pushed up (into the level) until the level ends or time runs out.
   void WalkUntilTheLevelEnds(float seconds) {
     input()->TouchDown(At(0.5f, 0.78f));
@@ -57,14 +41,15 @@ class LevelEndScenario : public GameScenario {
     input()->TouchUp(At(0.5f, 0.66f));
     RunFrames(1);
   }
-  ResultCard* Card() const { return engine->FindObjectOfType<ResultCard>(true); }
-  std::string ButtonLabel() const {
-    ResultCard* card = Card();
-    return card && card->buttonLabel ? card->buttonLabel->text : "";
+  // Runs until the condition holds, at most this many game seconds.
+  bool RunUntil(const std::function<bool()>& done, float seconds) {
+    for (int i = 0; i < static_cast<int>(seconds * 60.0f) && !done(); ++i) RunFrames(1);
+    return done();
   }
+  std::string Screen() { return Dump()["screen"]; }
 };
 
-TEST_F(LevelEndScenario, CrossingTheFinishLineWinsAndTheCardsButtonLoadsTheNextLevel) {
+TEST_F(LevelEndScenario, CrossingTheFinishLineWinsAndNoThanksPaysThePlainRewardAndLoadsTheNextLevel) {
   ASSERT_TRUE(StartGame(2, DrawMode::FREE));
   DrawAndSendHero();
   StickmanDefender* hero = characters()->currentGroundDefender.get();
@@ -76,39 +61,44 @@ TEST_F(LevelEndScenario, CrossingTheFinishLineWinsAndTheCardsButtonLoadsTheNextL
   ASSERT_TRUE(game()->gameEnded) << "the hero got to z " << hero->node()->Position().z;
   EXPECT_EQ(Dump()["levelResult"], "won");
   EXPECT_GT(hero->node()->Position().z, 42.0f);
-  EXPECT_FALSE(WidgetActive("ResultButton")) << "the card waits half a second";
+  EXPECT_EQ(Screen(), "ending");
+  EXPECT_FALSE(WidgetActive("NoThanksButton")) << "the results wait half a second, the win panel a second more";
 
-  RunSeconds(0.6f);
-  ASSERT_TRUE(WidgetActive("ResultButton"));
-  EXPECT_EQ(ButtonLabel(), "NEXT LEVEL");
+  ASSERT_TRUE(RunUntil([&] { return Screen() == "win"; }, 3.0f));
   EXPECT_EQ(CountLog("UIManager.ShowResultsPanel(win)"), 1);
-
-  Tap("ResultButton");
-  RunFrames(10);
-  ASSERT_NE(game(), nullptr);
-  EXPECT_EQ(game()->currentFakeLevelIndex, 3) << "the next level is loaded";
+  EXPECT_FALSE(WidgetActive("PauseButton")) << "no pause on the results";
+  ASSERT_TRUE(RunUntil([&] { return WidgetActive("NoThanksButton"); }, 1.0f));
+  // The plain reward is offered after a pause: at first a tap does nothing.
+  Tap("NoThanksButton");
+  EXPECT_EQ(Screen(), "win");
+  RunSeconds(3.0f);
+  const int reward = game()->currentLevel->levelReward;
+  Tap("NoThanksButton");
+  EXPECT_EQ(Screen(), "leaving");
+  ASSERT_TRUE(RunUntil([&] { return game() && game()->currentFakeLevelIndex == 3; }, 5.0f)) << "the next level is loaded";
   EXPECT_FALSE(game()->gameEnded);
   EXPECT_TRUE(Dump()["levelResult"].is_null());
-  EXPECT_FALSE(WidgetActive("ResultButton")) << "the new level starts without the card";
+  EXPECT_EQ(CountLog("UIManager claims " + std::to_string(reward) + " coins"), 1) << "the layout's plain reward";
+  EXPECT_EQ(Screen(), "levelStart");
+  EXPECT_FALSE(WidgetActive("NoThanksButton")) << "the new level starts without the results";
 }
 
-TEST_F(LevelEndScenario, ALossShowsTheCardAndRetryPlaysTheSameLevelAgain) {
+TEST_F(LevelEndScenario, ALossShowsTheLoseScreenAndRetryPlaysTheSameLevelAgain) {
   ASSERT_TRUE(StartGame(2, DrawMode::FREE));
   DrawAndSendHero();
   StickmanDefender* hero = characters()->currentGroundDefender.get();
   hero->GetDamage(hero->health, nullptr);
   game()->EndGame(true);  // a late win (an enemy dying in the clean-up) changes nothing
   EXPECT_EQ(Dump()["levelResult"], "lost");
-  RunSeconds(0.6f);
-  ASSERT_TRUE(WidgetActive("ResultButton"));
-  EXPECT_EQ(ButtonLabel(), "RETRY");
+  ASSERT_TRUE(RunUntil([&] { return WidgetActive("RetryButton"); }, 1.0f));
+  EXPECT_EQ(Screen(), "lose");
+  EXPECT_FALSE(WidgetActive("NoThanksButton"));
 
-  Tap("ResultButton");
-  RunFrames(10);
-  ASSERT_NE(game(), nullptr);
+  Tap("RetryButton");
+  ASSERT_TRUE(RunUntil([&] { return game() && game()->currentState == GameState::Menu && !game()->gameEnded; }, 3.0f));
   EXPECT_EQ(game()->currentFakeLevelIndex, 2) << "the same level again";
-  EXPECT_EQ(game()->currentState, GameState::Menu);
   EXPECT_TRUE(Dump()["levelResult"].is_null());
+  EXPECT_EQ(Screen(), "levelStart");
 }
 
 }  // namespace

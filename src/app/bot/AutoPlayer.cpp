@@ -24,6 +24,7 @@
 #include "meta/ChestKey.h"
 #include "meta/Powerup.h"
 #include "meta/PowerupsManager.h"
+#include "meta/RewardMultiplierController.h"
 #include "platform/core/Application.h"
 #include "platform/core/JsonFields.h"
 #include "platform/core/Log.h"
@@ -86,8 +87,12 @@ constexpr float kPickupDetour = 3.0f;
 // Real seconds the drawing steps may take before the level is given up, and the card may
 // take to show a button.
 constexpr double kDrawLimit = 60.0;
-constexpr double kCardLimit = 8.0;
+constexpr double kCardLimit = 20.0;
+// Taps on the pause button and its restart before a given-up level is left some other way.
+constexpr int kMostGiveUpTaps = 8;
+constexpr const char* kMultiplierButton = "RewardMultiplierButton";
 constexpr int kMostCardTaps = 12;
+constexpr double kReadResults = 1.5;
 constexpr const char* kWeaponStrokeWidget = "WeaponDrawPanel";
 const std::vector<glm::vec2> kDefaultWeapon = {{0.42f, 0.25f}, {0.5f, 0.5f}, {0.58f, 0.75f}};
 
@@ -197,9 +202,11 @@ void AutoPlayer::Think() {
   DrawManager* dm = DrawManager::get();
   if (step_ == Step::WaitScene || !gm || !dm) return;
 
-  if (gm->currentState == GameState::Results && step_ != Step::Card && step_ != Step::Leaving) {
+  if (gm->currentState == GameState::Results && step_ != Step::Card && step_ != Step::Leaving &&
+      step_ != Step::GiveUp) {
     EndLevel(!DrawManager::lostLastGame);
-    Pause(0.6);
+    // The results come half a second later; a player reads them a moment before tapping on.
+    Pause(kReadResults);
     return;
   }
 
@@ -234,7 +241,7 @@ void AutoPlayer::Think() {
       break;
     case Step::Play:
       if (GameNow() - playStart_ > kPlayLimit) {
-        EndLevel(false);  // given up
+        GiveUp();
         return;
       }
       Steer();
@@ -242,6 +249,9 @@ void AutoPlayer::Think() {
     case Step::Card:
     case Step::Leaving:
       PassCard();
+      break;
+    case Step::GiveUp:
+      RestartFromPause();
       break;
     default:
       break;
@@ -266,6 +276,29 @@ void AutoPlayer::EndLevel(bool won) {
   ended_ = r;
   step_ = Step::Card;
   stepSince_ = Now();
+}
+
+void AutoPlayer::GiveUp() {
+  // Counted lost, then played again from the pause menu, as a player stuck in a level does.
+  EndLevel(false);
+  Finish(*ended_);
+  step_ = Step::GiveUp;
+  stepSince_ = Now();
+  giveUpTaps_ = 0;
+}
+
+void AutoPlayer::RestartFromPause() {
+  if (++giveUpTaps_ > kMostGiveUpTaps) {
+    Stop("the pause menu does not restart the level");
+    return;
+  }
+  if (Tap("HudRestartButton")) {
+    step_ = Step::Leaving;
+    stepSince_ = Now();
+    Pause(1.0);
+    return;
+  }
+  if (!Tap("PauseButton")) Pause(0.5);
 }
 
 void AutoPlayer::DrawHero() {
@@ -633,7 +666,12 @@ void AutoPlayer::PassCard() {
     if (step_ == Step::Done) return;
   }
   if (PlayChestRoom()) return;
-  if (const auto button = bot::PickCardButton(FreshButtons()); button && Tap(*button)) {
+  bot::MultiplierView multiplier;
+  if (auto* m = engine()->FindObjectOfType<RewardMultiplierController>(false)) {
+    multiplier.offersVideo = m->offersVideo;
+    multiplier.videoRunning = m->showingRewardedVideo;
+  }
+  if (const auto button = bot::PickResultButton(FreshButtons(), kMultiplierButton, multiplier); button && Tap(*button)) {
     // A card may lead to another screen before the next level: each one gets its own wait,
     // but a button that never leads anywhere does not hold the bot for ever.
     if (++cardTaps_ > kMostCardTaps) {

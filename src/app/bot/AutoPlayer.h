@@ -8,14 +8,16 @@
 // when the level asks for one and sends the hero. In play it walks toward the next wave zone
 // (nodes carrying an EnemySpawnTrigger) or the finish line (an OnDefenderEnterTrigger whose
 // isFinishLine is set), else the layout's far end, bends around LavaTrigger and KillerTrigger
-// zones, turns aside for power-ups lying near its way (BotPlan's PickupWaypoint), and lifts the
-// finger while an enemy or target is within the hero's range so the hero shoots (a foe no shot
-// can hurt, like a mole underground, does not hold it). Before all that it gets out of the way
-// of what an enemy is about to do (BotPlan's DodgeDirection): it backs off a boxer's punch,
-// steps off a pusher's charge and off the spot a jumper lands or a mole comes up on. Each
-// level's record names the enemy classes it met. When the level ends it taps through the result card (a button that appeared with the
-// results, preferring the names of BotPlan's PickCardButton). A level that has not ended after
-// kPlayLimit game seconds is given up and counted lost.
+// zones, turns aside for power-ups and chest keys lying near its way (BotPlan's PickupWaypoint),
+// and lifts the finger while an enemy or target is within the hero's range so the hero shoots
+// (a foe no shot can hurt, like a mole underground, does not hold it). Before all that it gets
+// out of the way of what an enemy is about to do (BotPlan's DodgeDirection): it backs off a
+// boxer's punch, steps off a pusher's charge and off the spot a jumper lands or a mole comes up
+// on; and it keeps out of blasts, bites and lines of fire (EscapeDirection). Each level's record
+// names the enemy classes it met. When the level ends it taps through the result screens
+// (BotPlan's PickResultButton: the multiplier when it offers a video, else the no-thanks button
+// or the retry). A level that has not ended after kPlayLimit game seconds is given up, counted
+// lost and restarted through the pause menu.
 //
 // Every level prints one line (BotPlan's ReportLine); after the last one a summary with the game
 // seconds played per wall second, and the run quits. When the game offers nothing to touch that
@@ -55,7 +57,7 @@ class AutoPlayer : public EngineSystem {
   bool stoppedEarly() const { return stoppedEarly_; }
 
  private:
-  enum class Step { WaitScene, Start, Draw, Rig, Weapon, Send, Play, Card, Leaving, Done };
+  enum class Step { WaitScene, Start, Draw, Rig, Weapon, Send, Play, Card, GiveUp, Leaving, Done };
 
   void Think();
   void StartLevel();
@@ -68,6 +70,9 @@ class AutoPlayer : public EngineSystem {
   // The shop and the chest room (AutoPlayerShop.cpp): true when a tap was made.
   bool BuyColour();
   bool PlayChestRoom();
+  // A level that has not ended in time: counted lost, then restarted through the pause menu.
+  void GiveUp();
+  void RestartFromPause();
   void Finish(const bot::LevelReport& level);
   void Stop(const std::string& why);
   void Lift();
@@ -117,6 +122,7 @@ class AutoPlayer : public EngineSystem {
   std::optional<bot::LevelReport> ended_;
   int cardTaps_ = 0;
   bool shopped_ = false;  // the palette was looked at this level
+  int giveUpTaps_ = 0;
 
   // Steering.
   bool holding_ = false;

@@ -255,6 +255,18 @@ std::optional<std::string> PickChestRoomButton(const std::vector<std::string>& c
   return closeButton;
 }
 
+std::optional<std::string> PickResultButton(const std::vector<std::string>& shown, const std::string& multiplierButton,
+                                            const MultiplierView& multiplier) {
+  const bool multiplierShown = std::find(shown.begin(), shown.end(), multiplierButton) != shown.end();
+  if (multiplierShown && multiplier.videoRunning) return std::nullopt;
+  if (multiplierShown && multiplier.offersVideo) return multiplierButton;
+  std::vector<std::string> others;
+  for (const std::string& name : shown) {
+    if (name != multiplierButton) others.push_back(name);
+  }
+  return PickCardButton(others);
+}
+
 std::string ReportLine(const LevelReport& level) {
   char seconds[32];
   std::snprintf(seconds, sizeof seconds, "%.1f", level.seconds);

@@ -91,7 +91,7 @@ bool InSight(const glm::vec3& hero, const glm::vec3& point);
 // The dangers lying on the walk, as hazards to walk around (a plant's bite beside the path).
 std::vector<Hazard> DangersAsHazards(const std::vector<Danger>& dangers);
 
-// The button that takes the player on from a level's result card, among the names of the
+// The button that takes the player on from a level's result screen, among the names of the
 // buttons shown: a name with one of the words players read as "go on" (next, continue, retry,
 // restart, claim, skip, no thanks), in that order of preference; else the first one shown.
 std::optional<std::string> PickCardButton(const std::vector<std::string>& shown);
@@ -112,6 +112,19 @@ std::optional<std::string> PickColourToBuy(const std::vector<ShopOffer>& palette
 // watches no video for keys); none while it has to wait.
 std::optional<std::string> PickChestRoomButton(const std::vector<std::string>& closedChests, int keysLeft,
                                                const std::optional<std::string>& closeButton);
+
+// What the bot sees of the win screen's multiplier button.
+struct MultiplierView {
+  bool offersVideo = false;  // coloured, a video can play now
+  bool videoRunning = false; // a press is waiting for its video
+};
+
+// The button to tap on a result screen: the multiplier when it offers a video (a player takes
+// the bigger reward when a video is on offer), nothing while its video runs, else the button
+// PickCardButton picks among the others (the no-thanks button once it can be pressed, the
+// retry). The multiplier is named multiplierButton among the shown ones.
+std::optional<std::string> PickResultButton(const std::vector<std::string>& shown, const std::string& multiplierButton,
+                                            const MultiplierView& multiplier);
 
 // One level the bot played, as it reports it.
 struct LevelReport {

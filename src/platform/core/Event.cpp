@@ -11,6 +11,7 @@ void PersistentCall::Fields(FieldVisitor& v) {
   v.Field("component", component);
   v.Field("method", method);
   v.Field("arg", arg);
+  v.Field("inParents", inParents);
 }
 
 void PersistentCall::Invoke() const {
@@ -27,13 +28,16 @@ void PersistentCall::Invoke() const {
     }
     return;
   }
-  Component* c = n->GetComponent(component);
-  if (!c) {
-    // A derived class may stand where the base class is named.
-    for (auto& comp : n->Components()) {
-      if (ComponentRegistry::FindMethod(comp->TypeName(), method)) {
-        c = comp.get();
-        break;
+  Component* c = nullptr;
+  for (Node* at = n; at && !c; at = inParents ? at->Parent() : nullptr) {
+    c = at->GetComponent(component);
+    if (!c) {
+      // A derived class may stand where the base class is named.
+      for (auto& comp : at->Components()) {
+        if (ComponentRegistry::FindMethod(comp->TypeName(), method)) {
+          c = comp.get();
+          break;
+        }
       }
     }
   }

@@ -15,12 +15,15 @@ namespace ib {
 class Node;
 
 // One call listed in a template: target node, component class ("" for the node itself, whose
-// operation "SetActive" takes true or false), operation name and argument text.
+// operation "SetActive" takes true or false), operation name and argument text. With inParents
+// the component is looked for on the target and then on the nodes above it, so a template's
+// button can call the controller of whatever it is placed under ("target": ".").
 struct PersistentCall {
   Ref<Node> target;
   std::string component;
   std::string method;
   std::string arg;
+  bool inParents = false;
   void Fields(FieldVisitor& v);
   // Runs the call; logs and skips when the target or the operation is missing.
   void Invoke() const;

@@ -125,10 +125,14 @@ void InputSystem::ProcessSdlEvent(const SDL_Event& ev) {
           if (w > 0 && h > 0) FitView({w, h});
           break;
         }
+        // A window that loses focus is a phone's app sent to the background: the game
+        // hears of it the same way (a level in play pauses).
         case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_FOCUS_LOST:
           SetPaused(true);
           break;
         case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
           SetPaused(false);
           break;
         case SDL_WINDOWEVENT_ENTER:

@@ -59,6 +59,16 @@ IB_AT_STARTUP(RegisterLinkerMethods) {
   RegisterMethod<Linker, int>("HitBy", &Linker::HitBy);
 }
 
+// A controller a placed template calls up into.
+class Host : public Component {
+  IB_COMPONENT(Host)
+ public:
+  int pings = 0;
+  void Ping() { ++pings; }
+};
+IB_REGISTER_COMPONENT(Host);
+IB_AT_STARTUP(RegisterHostMethods) { RegisterMethod<Host>("Ping", &Host::Ping); }
+
 class TemplateTest : public test::EngineTest {
  protected:
   void Write(const std::string& name, const std::string& text) {
@@ -302,6 +312,21 @@ TEST_F(TemplateTest, PersistentCallsReportMissingPiecesAndGoOn) {
   EXPECT_EQ(fromCode, 1);
   EXPECT_FALSE(n->activeSelf());
   EXPECT_TRUE(Log::Contains("Linker has no operation NoSuchOperation for event lists"));
+}
+
+TEST_F(TemplateTest, ACallInParentsReachesTheControllerTheTemplateIsPlacedUnder) {
+  // The button's own template cannot name the screen it will be placed on: it calls up.
+  Write("Card.json", R"({ "name": "Card", "children": [ { "name": "Button", "components": [ { "type": "Linker",
+      "onHit": [ { "target": ".", "component": "Host", "method": "Ping", "inParents": true },
+                 { "target": ".", "component": "Host", "method": "Ping" } ] } ] } ] })");
+  engine->Templates().AddFolder(dir.path());
+  Node* screen = engine->CreateNode("Screen");
+  auto* host = screen->AddComponent<Host>();
+  Node* card = engine->Templates().Instantiate("Card", screen);
+  ASSERT_NE(card, nullptr);
+  card->Find("Button")->GetComponent<Linker>()->onHit.Invoke();
+  EXPECT_EQ(host->pings, 1) << "only the call that looks in the parents finds the host";
+  EXPECT_TRUE(Log::Contains("Node Card has no Host for the event call Ping"));
 }
 
 }  // namespace
