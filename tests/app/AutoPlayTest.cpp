@@ -70,5 +70,28 @@ TEST(AutoPlayTest, PlaysALevelFromAFreshFolderAndReportsIt) {
   Log::SetQuiet(false);
 }
 
+// On a second pass the weapon strip offers ready-made weapons, most of them still locked: the bot
+// arms the hero with one it owns (or draws one) instead of tapping locks until it gives up.
+TEST(AutoPlayTest, ArmsTheHeroWithAWeaponItOwnsWhenTheStripHasLockedOnes) {
+  Log::SetQuiet(true);
+  test::TempDir dir;
+  RunOptions options;
+  options.noRender = true;
+  options.autoplay = 1;
+  options.level = 15;
+  options.dataDir = dir.File("data");
+  options.dump = dir.File("dump.json");
+  options.frames = 60 * 60 * 5;
+  ::testing::internal::CaptureStdout();
+  const int status = RunApp(options);
+  const std::string out = ::testing::internal::GetCapturedStdout();
+  EXPECT_EQ(status, 0) << out;
+  nlohmann::json d;
+  std::ifstream(options.dump) >> d;
+  ASSERT_EQ(d["bot"].size(), 1u) << out;
+  EXPECT_EQ(d["bot"][0]["shown"], 15);
+  Log::SetQuiet(false);
+}
+
 }  // namespace
 }  // namespace ib

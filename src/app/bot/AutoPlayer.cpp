@@ -25,6 +25,7 @@
 #include "meta/Powerup.h"
 #include "meta/PowerupsManager.h"
 #include "meta/RewardMultiplierController.h"
+#include "meta/WeaponButton.h"
 #include "platform/core/Application.h"
 #include "platform/core/JsonFields.h"
 #include "platform/core/Log.h"
@@ -352,11 +353,14 @@ void AutoPlayer::ArmHero() {
     Pause(0.6);
     return;
   }
-  // A ready-made weapon when the level offers some, every other level or so; else drawn.
+  // A ready-made weapon when the level offers some, every other level or so; else drawn. A
+  // locked one refuses the tap: only the player's own weapons are picked.
   std::vector<std::string> ready;
-  for (const std::string& b : ShownButtons()) {
-    if (b.rfind("WeaponButton", 0) == 0) ready.push_back(b);
+  for (WeaponButton* w : engine()->FindObjectsOfType<WeaponButton>(false)) {
+    const std::string& b = w->node()->name();
+    if (b.rfind("WeaponButton", 0) == 0 && !w->isLocked && Shown(b)) ready.push_back(b);
   }
+  std::sort(ready.begin(), ready.end());
   const GameManager* gm = GameManager::get();
   const std::size_t pick = bot::PickStrokeSet(seed_ + 17ull, gm ? gm->currentFakeLevelIndex : 0, weaponTries_,
                                               ready.size() * 2 + 1);
