@@ -4,6 +4,7 @@
 #include "combat/CharacterManager.h"
 #include "combat/StickmanDefender.h"
 #include "flow/GameManager.h"
+#include "flow/TutorialHelper.h"
 #include "flow/UIManager.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
@@ -46,16 +47,7 @@ void TargetController::Fields(FieldVisitor& v) {
 }
 
 void TargetController::Update() {
-  if (!showsTutorial) return;
-  CharacterManager* characters = CharacterManager::get();
-  StickmanDefender* hero = characters ? characters->currentGroundDefender.get() : nullptr;
-  GameManager* gm = GameManager::get();
-  Camera* cam = Camera::Main();
-  if (!hero || !gm || !cam || !gm->uIManager || !gm->IsFirstLoop()) return;
-  if (glm::distance(hero->node()->Position(), node()->Position()) > minDistanceToShowTutorial) return;
-  const glm::vec3 v = cam->WorldToViewportPoint(node()->Position());
-  if (v.z <= 0.0f || v.x <= 0.0f || v.x >= 1.0f || v.y <= 0.0f || v.y >= 1.0f) return;
-  gm->uIManager->ActivateFingerTutorial();
+  if (showsTutorial) TutorialHelper::AskForHintNear(node()->Position(), minDistanceToShowTutorial);
 }
 
 void TargetController::OnCollisionEnter(const Collision& c) { OnShotTouch(ShotNode(c.collider)); }

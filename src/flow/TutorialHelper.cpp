@@ -20,14 +20,17 @@ void TutorialHelper::Fields(FieldVisitor& v) {
 }
 
 void TutorialHelper::Update() {
-  if (!showsTutorial) return;
+  if (showsTutorial) AskForHintNear(node()->Position(), minDistanceToShowTutorial);
+}
+
+void TutorialHelper::AskForHintNear(const glm::vec3& point, float minDistance) {
   CharacterManager* characters = CharacterManager::get();
   StickmanDefender* hero = characters ? characters->currentGroundDefender.get() : nullptr;
   GameManager* gm = GameManager::get();
   Camera* cam = Camera::Main();
   if (!hero || !gm || !cam || !gm->uIManager || !gm->IsFirstLoop()) return;
-  if (glm::distance(hero->node()->Position(), node()->Position()) > minDistanceToShowTutorial) return;
-  const glm::vec3 v = cam->WorldToViewportPoint(node()->Position());
+  if (glm::distance(hero->node()->Position(), point) > minDistance) return;
+  const glm::vec3 v = cam->WorldToViewportPoint(point);
   if (v.z <= 0.0f || v.x <= 0.0f || v.x >= 1.0f || v.y <= 0.0f || v.y >= 1.0f) return;
   gm->uIManager->ActivateFingerTutorial();
 }

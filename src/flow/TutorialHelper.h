@@ -3,6 +3,8 @@
 // minDistanceToShowTutorial of it, the point is on the screen, and the player is in the first
 // pass through the levels, the screen flow keeps the hint up.
 
+#include <glm/glm.hpp>
+
 #include "platform/core/Component.h"
 
 namespace ib {
@@ -15,6 +17,9 @@ class TutorialHelper : public Component {
 
   void Fields(FieldVisitor& v) override;
   void Update() override;
+  // Keeps the movement hint up while the hero in play is within minDistance of the point, the
+  // point is on the screen and the player is in the first pass (level targets ask it too).
+  static void AskForHintNear(const glm::vec3& point, float minDistance);
 };
 
 }  // namespace ib

@@ -29,24 +29,40 @@ TEST(AutoPlayTest, OptionTakesAPositiveWholeNumberOfLevels) {
             "--autoplay and --script exclude each other");
 }
 
-TEST(AutoPlayTest, PlaysALevelFromAFreshFolderAndReportsIt) {
+// Runs the bot on a fresh data folder from a shown level (0: the stored one) for one level;
+// gives the exit status, what it printed and the dump.
+struct BotRun {
+  int status = 0;
+  std::string out;
+  nlohmann::json dump;
+  long long frameLimit = 60 * 60 * 5;
+};
+BotRun PlayOneLevel(int level) {
   Log::SetQuiet(true);
   test::TempDir dir;
   RunOptions options;
   options.noRender = true;
   options.autoplay = 1;
+  options.level = level;
   options.dataDir = dir.File("data");
   options.dump = dir.File("dump.json");
+  BotRun run;
   // A safety net only: the bot ends the run itself well before this.
-  options.frames = 60 * 60 * 5;
+  options.frames = run.frameLimit;
   ::testing::internal::CaptureStdout();
-  const int status = RunApp(options);
-  const std::string out = ::testing::internal::GetCapturedStdout();
-  EXPECT_EQ(status, 0) << out;
+  run.status = RunApp(options);
+  run.out = ::testing::internal::GetCapturedStdout();
+  std::ifstream(options.dump) >> run.dump;
+  Log::SetQuiet(false);
+  return run;
+}
 
-  nlohmann::json d;
-  std::ifstream(options.dump) >> d;
-  EXPECT_LT(d["frames"].get<long long>(), options.frames) << "the bot quit once its level was played";
+TEST(AutoPlayTest, PlaysALevelFromAFreshFolderAndReportsIt) {
+  const BotRun run = PlayOneLevel(0);
+  const std::string& out = run.out;
+  EXPECT_EQ(run.status, 0) << out;
+  const nlohmann::json& d = run.dump;
+  EXPECT_LT(d["frames"].get<long long>(), run.frameLimit) << "the bot quit once its level was played";
   ASSERT_TRUE(d.contains("bot"));
   ASSERT_EQ(d["bot"].size(), 1u);
   const nlohmann::json& level = d["bot"][0];
@@ -67,30 +83,15 @@ TEST(AutoPlayTest, PlaysALevelFromAFreshFolderAndReportsIt) {
   EXPECT_EQ(first.rfind("level 1 Level_Meadow ", 0), 0u) << out;
   EXPECT_NE(summary.find("bot: 1 levels"), std::string::npos) << out;
   EXPECT_NE(summary.find("game seconds in"), std::string::npos) << out;
-  Log::SetQuiet(false);
 }
 
 // On a second pass the weapon strip offers ready-made weapons, most of them still locked: the bot
 // arms the hero with one it owns (or draws one) instead of tapping locks until it gives up.
 TEST(AutoPlayTest, ArmsTheHeroWithAWeaponItOwnsWhenTheStripHasLockedOnes) {
-  Log::SetQuiet(true);
-  test::TempDir dir;
-  RunOptions options;
-  options.noRender = true;
-  options.autoplay = 1;
-  options.level = 15;
-  options.dataDir = dir.File("data");
-  options.dump = dir.File("dump.json");
-  options.frames = 60 * 60 * 5;
-  ::testing::internal::CaptureStdout();
-  const int status = RunApp(options);
-  const std::string out = ::testing::internal::GetCapturedStdout();
-  EXPECT_EQ(status, 0) << out;
-  nlohmann::json d;
-  std::ifstream(options.dump) >> d;
-  ASSERT_EQ(d["bot"].size(), 1u) << out;
-  EXPECT_EQ(d["bot"][0]["shown"], 15);
-  Log::SetQuiet(false);
+  const BotRun run = PlayOneLevel(15);
+  EXPECT_EQ(run.status, 0) << run.out;
+  ASSERT_EQ(run.dump["bot"].size(), 1u) << run.out;
+  EXPECT_EQ(run.dump["bot"][0]["shown"], 15);
 }
 
 }  // namespace

@@ -28,23 +28,30 @@
 
 namespace ib::test {
 
+// The game's plug-ins, materials, layers and templates in the engine, and a "Level" with a
+// square walkable floor of the given side at the origin, its navigation surface baked.
+inline Node* MakeFightingFloor(Engine& engine, float side) {
+  RunOptions options;
+  options.noRender = true;
+  InstallPlugins(engine, options);
+  MaterialLibrary::LoadFile(Application::contentPath + "/materials.json");
+  CollisionMatrix layers;
+  layers.Load(Application::contentPath + "/physics.json");
+  engine.Templates().AddFolder(Application::contentPath + "/templates");
+
+  Node* level = engine.CreateNode("Level");
+  Node* floor = engine.CreateNode("Floor", level);
+  floor->SetPosition({0.0f, -0.5f, 0.0f});
+  floor->AddComponent<BoxCollider>()->SetSize({side, 1.0f, side});
+  floor->AddComponent<NavWalkable>();
+  EXPECT_TRUE(level->AddComponent<NavMeshSurface>()->Bake());
+  return level;
+}
+
 class EnemyFixture : public EngineTest {
  protected:
   EnemyFixture() {
-    RunOptions options;
-    options.noRender = true;
-    InstallPlugins(*engine, options);
-    MaterialLibrary::LoadFile(Application::contentPath + "/materials.json");
-    CollisionMatrix layers;
-    layers.Load(Application::contentPath + "/physics.json");
-    engine->Templates().AddFolder(Application::contentPath + "/templates");
-
-    Node* level = engine->CreateNode("Level");
-    Node* floor = engine->CreateNode("Floor", level);
-    floor->SetPosition({0.0f, -0.5f, 0.0f});
-    floor->AddComponent<BoxCollider>()->SetSize({20.0f, 1.0f, 20.0f});
-    floor->AddComponent<NavWalkable>();
-    EXPECT_TRUE(level->AddComponent<NavMeshSurface>()->Bake());
+    MakeFightingFloor(*engine, 20.0f);
 
     registry = engine->CreateNode("EnemyController")->AddComponent<EnemyController>();
     manager = engine->CreateNode("CharacterManager")->AddComponent<CharacterManager>();

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "combat/EnemyFixture.h"
 #include "TestEngine.h"
 #include "combat/CharacterManager.h"
 #include "combat/EnemyController.h"
@@ -32,20 +33,7 @@ namespace ib::test {
 class PowerupFixture : public EngineTest {
  public:
   PowerupFixture() {
-    RunOptions options;
-    options.noRender = true;
-    InstallPlugins(*engine, options);
-    MaterialLibrary::LoadFile(Application::contentPath + "/materials.json");
-    CollisionMatrix layers;
-    layers.Load(Application::contentPath + "/physics.json");
-    engine->Templates().AddFolder(Application::contentPath + "/templates");
-
-    Node* level = engine->CreateNode("Level");
-    Node* floor = engine->CreateNode("Floor", level);
-    floor->SetPosition({0.0f, -0.5f, 0.0f});
-    floor->AddComponent<BoxCollider>()->SetSize({30.0f, 1.0f, 30.0f});
-    floor->AddComponent<NavWalkable>();
-    EXPECT_TRUE(level->AddComponent<NavMeshSurface>()->Bake());
+    MakeFightingFloor(*engine, 30.0f);
 
     registry = engine->CreateNode("EnemyController")->AddComponent<EnemyController>();
     characters = engine->CreateNode("CharacterManager")->AddComponent<CharacterManager>();
