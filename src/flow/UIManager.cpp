@@ -230,6 +230,10 @@ void UIManager::ShowDrawZone(bool show) {
     }
   }
   if (DrawManager* dm = DrawManager::get()) dm->SetUpDrawZone();
+  // Drawing needs the whole screen: the banner steps aside until the hero is sent.
+  if (ServicesManager* services = ServicesManager::get(); services && services->adsManager) {
+    services->adsManager->HideBanner();
+  }
 }
 
 void UIManager::OnTapOutOfDrawZone() {
@@ -298,6 +302,9 @@ void UIManager::OnSendCharacter() {
   if (gm && gm->gameEnded) return;
   if (pauseButton) pauseButton->SetActive(true);
   if (screen_ != Screen::Pause) screen_ = Screen::Play;
+  if (ServicesManager* services = ServicesManager::get(); services && services->adsManager && gm) {
+    services->adsManager->ShowBannerIfNeeded(gm->currentFakeLevelIndex);
+  }
   if (gm && gm->currentLevel && dynamic_cast<BossLevelView*>(gm->currentLevel.get())) HideBossLevel();
 }
 

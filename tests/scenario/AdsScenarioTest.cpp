@@ -100,6 +100,13 @@ TEST_F(AdsScenario, TheBannerComesFromItsLevelOn) {
   Node* banner = engine->FindNode("AdsCanvas/AdBanner");
   ASSERT_NE(banner, nullptr);
   EXPECT_TRUE(banner->activeInHierarchy());
+
+  // The draw zone's buttons sit where the banner is: it steps aside while the player draws and
+  // comes back once the hero is in play.
+  TapToStart();
+  EXPECT_FALSE(ads()->IsBannerDisplayed()) << "hidden while drawing";
+  DrawAndSendStartedHero();
+  EXPECT_TRUE(ads()->IsBannerDisplayed()) << "back in play";
 }
 
 TEST_F(AdsScenario, WithAdsNoneNoVideoIsEverShown) {

@@ -88,6 +88,10 @@ void GameScenario::Tap(const std::string& widget) {
 
 void GameScenario::DrawAndSendHero(float settleSeconds) {
   TapToStart();
+  DrawAndSendStartedHero(settleSeconds);
+}
+
+void GameScenario::DrawAndSendStartedHero(float settleSeconds) {
   Stroke({{0.5f, 0.28f}, {0.5f, 0.40f}, {0.5f, 0.52f}}, 18);
   Stroke({{0.49f, 0.31f}, {0.36f, 0.36f}, {0.24f, 0.42f}});
   Stroke({{0.51f, 0.31f}, {0.64f, 0.36f}, {0.76f, 0.42f}});

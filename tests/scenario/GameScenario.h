@@ -47,6 +47,8 @@ class GameScenario : public EngineTest {
   // Draws a wide-legged hero (and a sword-like weapon stroke when the level asks for one) in
   // automatic rigging and sends it into the level, then lets it land for settleSeconds.
   void DrawAndSendHero(float settleSeconds = 1.2f);
+  // The same once the draw zone is already up (after TapToStart).
+  void DrawAndSendStartedHero(float settleSeconds = 1.2f);
   // Drags a new marker from a rigging panel button onto a screen point.
   void DropMarker(const std::string& button, glm::vec2 at);
   // The screen point of a world point (through the main camera).
