@@ -526,7 +526,7 @@ Task UIManager::WinResultsSequence() {
       SetActive(rewardButton, false);
     }
     Ref<KeepOrLooseController> watched(progress);
-    co_await WaitUntil([watched] { return !watched || watched->increaseAnimationCompleted; });
+    while (watched && !watched->increaseAnimationCompleted) co_await NextFrame();
   }
   if (RectTransform* header = winHeader.get()) {
     header->node()->SetActive(true);
