@@ -66,7 +66,7 @@ class LevelView : public Component {
 class BossLevelView : public LevelView {
   IB_COMPONENT(BossLevelView)
  public:
-  // Empty for no loot, a whole number for coins, otherwise a weapon's item name.
+  // Empty for no loot, a whole number for coins, otherwise a weapon's or a colour's item name.
   std::string bossLoot;
 
   void Fields(FieldVisitor& v) override;

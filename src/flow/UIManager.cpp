@@ -13,6 +13,7 @@
 #include "meta/ChestSystemUltimate.h"
 #include "meta/CurrencyManager.h"
 #include "meta/ICoinsButton.h"
+#include "meta/KeepOrLooseController.h"
 #include "meta/KeyPanelController.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Log.h"
@@ -98,6 +99,7 @@ void UIManager::Fields(FieldVisitor& v) {
   v.Field("loseHeader", loseHeader);
   v.Field("rewardMultiplierButton", rewardMultiplierButton);
   v.Field("rewardButton", rewardButton);
+  v.Field("keepOrLooseController", keepOrLooseController);
   v.Field("saveMePopUp", saveMePopUp);
 }
 
@@ -456,6 +458,8 @@ void UIManager::HideBossLevel() {
 }
 
 void UIManager::ShowResultsPanel(bool win) {
+  // A boss's coin loot already leads to the next level: its win results are skipped.
+  if (leaving_) return;
   Log::Info(std::string("UIManager.ShowResultsPanel(") + (win ? "win" : "loss") + ")");
   // The results come in real time: a paused level resumes under them, or their own waits and
   // tweens would never run.
@@ -519,6 +523,18 @@ Task UIManager::WinResultsSequence() {
   SetActive(hudRestartButton, false);
   SetActive(rewardMultiplierButton, true);
   SetActive(rewardButton, true);
+  GameManager* gm = GameManager::get();
+  if (KeepOrLooseController* progress = keepOrLooseController.get();
+      progress && gm && gm->currentLevel && gm->currentLevel->isKeepLoseLevel) {
+    progress->node()->SetActive(true);
+    // A completed item takes the place of the coin rewards.
+    if (progress->ShowRewardProgress()) {
+      SetActive(rewardMultiplierButton, false);
+      SetActive(rewardButton, false);
+    }
+    Ref<KeepOrLooseController> watched(progress);
+    while (watched && !watched->increaseAnimationCompleted) co_await NextFrame();
+  }
   if (RectTransform* header = winHeader.get()) {
     header->node()->SetActive(true);
     DOAnchorPosY(header, 1500.0f, 0.3f).From().SetEase(Ease::OutBack);

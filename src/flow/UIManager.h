@@ -31,6 +31,8 @@
 
 namespace ib {
 
+class KeepOrLooseController;
+
 class CanvasGroup;
 class HealthBarControllerUI;
 class ICoinsButton;
@@ -99,6 +101,8 @@ class UIManager : public Component {
   Ref<RectTransform> loseHeader;
   Ref<Node> rewardMultiplierButton;
   Ref<Node> rewardButton;
+  // Item progress on the win results of the levels that ask for it.
+  Ref<KeepOrLooseController> keepOrLooseController;
   Ref<Node> saveMePopUp;
 
   // State.

@@ -205,6 +205,31 @@ TEST(BotPlanTest, OnTheResultsTheMultiplierIsTakenOnlyWhenItOffersAVideo) {
   for (const Case& c : cases) EXPECT_EQ(PickResultButton(c.shown, kMultiplier, c.multiplier), c.pick) << c.why;
 }
 
+TEST(BotPlanTest, BossLootIsTakenWhenAVideoCanPlayElseLeft) {
+  struct Case {
+    VideoOffer offer;
+    std::optional<std::string> pick;
+    const char* why;
+  };
+  const Case cases[] = {
+      {{true, false}, "Take", "a video is ready: the loot is taken"},
+      {{false, false}, "Leave", "no video: the bot leaves"},
+      {{true, true}, std::nullopt, "the video runs: no second press"},
+      {{false, true}, std::nullopt, "the video runs even if no other could"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(PickBossLootButton(c.offer, "Take", "Leave"), c.pick) << c.why;
+}
+
+TEST(BotPlanTest, ItemProgressIsTakenOnEvenLevelsWithAVideoAndLostOtherwise) {
+  EXPECT_TRUE(TakesItemProgress(4, true));
+  EXPECT_FALSE(TakesItemProgress(5, true));
+  EXPECT_FALSE(TakesItemProgress(4, false)) << "without a video the item is lost";
+  // Over a long run both ways come up.
+  int taken = 0;
+  for (int level = 1; level <= 20; ++level) taken += TakesItemProgress(level, true) ? 1 : 0;
+  EXPECT_EQ(taken, 10);
+}
+
 TEST(BotPlanTest, ReportLineNamesLevelLayoutOutcomeTimeAndKills) {
   EXPECT_EQ(ReportLine({3, "Level_River", true, 41.25, 7, {}, {}}), "level 3 Level_River won 41.2s 7 kills");
   EXPECT_EQ(ReportLine({1, "Level_Meadow", false, 120.0, 1, {}, {}}), "level 1 Level_Meadow lost 120.0s 1 kill");

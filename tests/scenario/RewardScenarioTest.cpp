@@ -43,6 +43,8 @@ class RewardScenario : public GameScenario {
     ASSERT_TRUE(StartGame(2, DrawMode::FREE));
     game()->currentLevel->levelRewardMultiplier = multiplier;
     game()->currentLevel->levelReward = reward;
+    // Item progress would take the coin rewards' place on every fourth win.
+    game()->currentLevel->isKeepLoseLevel = false;
     DrawAndSendHero();
     game()->EndGame(true);
     ASSERT_TRUE(RunUntil([&] { return Screen() == "win"; }, 3.0f));

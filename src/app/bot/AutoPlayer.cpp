@@ -24,6 +24,8 @@
 #include "meta/ChestKey.h"
 #include "meta/Powerup.h"
 #include "meta/PowerupsManager.h"
+#include "meta/BossLootController.h"
+#include "meta/KeepOrLooseController.h"
 #include "meta/RewardMultiplierController.h"
 #include "meta/WeaponButton.h"
 #include "platform/core/Application.h"
@@ -241,6 +243,7 @@ void AutoPlayer::Think() {
       }
       break;
     case Step::Play:
+      if (PlayBossLoot()) return;
       if (GameNow() - playStart_ > kPlayLimit) {
         GiveUp();
         return;
@@ -670,6 +673,7 @@ void AutoPlayer::PassCard() {
     if (step_ == Step::Done) return;
   }
   if (PlayChestRoom()) return;
+  if (PlayItemProgress()) return;
   bot::MultiplierView multiplier;
   if (auto* m = engine()->FindObjectOfType<RewardMultiplierController>(false)) {
     multiplier.offersVideo = m->offersVideo;
@@ -697,6 +701,39 @@ void AutoPlayer::PassCard() {
     return;
   }
   Pause(0.25);
+}
+
+bool AutoPlayer::PlayBossLoot() {
+  auto* loot = engine()->FindObjectOfType<BossLootController>(false);
+  if (!loot || !loot->showing()) return false;
+  Lift();
+  const bot::VideoOffer offer{loot->offersVideo, loot->showingRewardedVideo};
+  if (const auto button = bot::PickBossLootButton(offer, "TakeLootButton", "LeaveLootButton")) Tap(*button);
+  Pause(1.0);
+  return true;
+}
+
+bool AutoPlayer::PlayItemProgress() {
+  auto* progress = engine()->FindObjectOfType<KeepOrLooseController>(false);
+  if (!progress || !progress->offering()) return false;
+  GameManager* gm = GameManager::get();
+  const int shown = gm ? gm->currentFakeLevelIndex : 0;
+  if (progress->showingRewardedVideo) {
+    Pause(0.5);
+    return true;
+  }
+  const std::vector<std::string> shownButtons = ShownButtons();
+  const auto has = [&](const char* name) {
+    return std::find(shownButtons.begin(), shownButtons.end(), name) != shownButtons.end();
+  };
+  if (bot::TakesItemProgress(shown, progress->offersVideo) && has("GetItButton")) {
+    Tap("GetItButton");
+  } else if (has("LoseItButton")) {
+    Tap("LoseItButton");
+  }
+  // The way out comes a couple of seconds after the panel.
+  Pause(0.5);
+  return true;
 }
 
 void AutoPlayer::Finish(const bot::LevelReport& level) {

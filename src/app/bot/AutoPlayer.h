@@ -60,6 +60,9 @@ class AutoPlayer : public EngineSystem {
   enum class Step { WaitScene, Start, Draw, Rig, Weapon, Send, Play, Card, GiveUp, Leaving, Done };
 
   void Think();
+  // The boss loot over the level, and item progress on the win results: true while they hold the bot.
+  bool PlayBossLoot();
+  bool PlayItemProgress();
   void StartLevel();
   void DrawHero();
   void ArmHero();

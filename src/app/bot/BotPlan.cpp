@@ -267,6 +267,14 @@ std::optional<std::string> PickResultButton(const std::vector<std::string>& show
   return PickCardButton(others);
 }
 
+std::optional<std::string> PickBossLootButton(const VideoOffer& offer, const std::string& takeButton,
+                                              const std::string& leaveButton) {
+  if (offer.videoRunning) return std::nullopt;
+  return offer.offersVideo ? takeButton : leaveButton;
+}
+
+bool TakesItemProgress(int shownLevel, bool offersVideo) { return offersVideo && shownLevel % 2 == 0; }
+
 std::string ReportLine(const LevelReport& level) {
   char seconds[32];
   std::snprintf(seconds, sizeof seconds, "%.1f", level.seconds);

@@ -126,6 +126,20 @@ struct MultiplierView {
 std::optional<std::string> PickResultButton(const std::vector<std::string>& shown, const std::string& multiplierButton,
                                             const MultiplierView& multiplier);
 
+// What the bot sees of a button that plays a video for a reward.
+struct VideoOffer {
+  bool offersVideo = false;   // a video can play now
+  bool videoRunning = false;  // a press is waiting for its video
+};
+
+// The boss loot: take it when a video can play, wait while its video runs, else leave.
+std::optional<std::string> PickBossLootButton(const VideoOffer& offer, const std::string& takeButton,
+                                              const std::string& leaveButton);
+
+// Item progress offers its weapon: the bot takes it by video on even shown levels when a video
+// can play and loses it on odd ones, so a long run walks both ways.
+bool TakesItemProgress(int shownLevel, bool offersVideo);
+
 // One level the bot played, as it reports it.
 struct LevelReport {
   int shown = 0;
