@@ -14,6 +14,7 @@
 #include "meta/CurrencyManager.h"
 #include "meta/ICoinsButton.h"
 #include "meta/KeyPanelController.h"
+#include "meta/ProgressBarController.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -350,14 +351,14 @@ void UIManager::OnSuccessfulSaveMeVideo() {
   GameManager* gm = GameManager::get();
   if (screen_ == Screen::SaveMe) screen_ = Screen::Play;
   if (CharacterManager* cm = CharacterManager::get()) cm->OnRewardSeen();
-  if (gm) GameAnalytics::CustomEvent("OnSaveMe:" + gm->LevelEventName(), 0.0f);
+  if (gm) GameAnalytics::SaveMe(gm->LevelEventName());
 }
 
 void UIManager::OnSuccessfulSkipVideo() {
   SetActive(saveMePopUp, false);
   GameManager* gm = GameManager::get();
   if (!gm || !Leave()) return;
-  GameAnalytics::CustomEvent("OnSkipLevel:" + gm->LevelEventName(), 0.0f);
+  GameAnalytics::SkipLevel(gm->LevelEventName());
   gm->GoToNextLevel(false);
 }
 
@@ -472,6 +473,7 @@ void UIManager::ShowResultsPanel(bool win) {
   if (win) {
     CheckForChestKeys();
     SetActive(levelsProgressBar, false);
+    if (gm && gm->progressBar) gm->progressBar->HideProgressBar();
   } else {
     screen_ = Screen::Lose;
     SetActive(loseResultsPanel, true);
