@@ -60,6 +60,8 @@ class AutoPlayer : public EngineSystem {
   enum class Step { WaitScene, Start, Draw, Rig, Weapon, Send, Play, Card, GiveUp, Leaving, Done };
 
   void Think();
+  // Answers the save-me offer when it shows; false when it does not.
+  bool AnswerSaveMe();
   void StartLevel();
   void DrawHero();
   void ArmHero();
@@ -116,6 +118,8 @@ class AutoPlayer : public EngineSystem {
   double stepSince_ = 0.0;   // real clock, when the current step began
   double playStart_ = 0.0;   // game clock, when the hero was sent
   int kills_ = 0;
+  // Save-me videos taken in this level.
+  int revives_ = 0;
   std::vector<std::string> kinds_;
   std::vector<Ref<Stickman>> tracked_;
   std::set<std::string> playButtons_;

@@ -267,6 +267,13 @@ std::optional<std::string> PickResultButton(const std::vector<std::string>& show
   return PickCardButton(others);
 }
 
+std::optional<std::string> PickSaveMeButton(const SaveMeView& offer, const std::string& videoButton,
+                                            const std::string& closeButton) {
+  if (offer.videoRunning) return std::nullopt;
+  if (offer.videoReady && !offer.skipMode && offer.revivesTaken < 1) return videoButton;
+  return closeButton;
+}
+
 std::string ReportLine(const LevelReport& level) {
   char seconds[32];
   std::snprintf(seconds, sizeof seconds, "%.1f", level.seconds);
