@@ -3,12 +3,19 @@
 // skip the level, and declining, a countdown running out or no video at all lose the level.
 // The desktop ad service plays the videos (five seconds, then they close with their reward);
 // its skip button closes one early.
+//
+// With INKBRAWL_SHOTS_DIR set, the pictures of the offer are also written there as PNGs.
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 #include <nlohmann/json.hpp>
 
 #include "GameScenario.h"
+#include "app/StartUp.h"
+#include "platform/core/SceneManager.h"
+#include "platform/render/RenderSystem.h"
 #include "meta/SaveMePopupController.h"
 #include "platform/core/Plugins.h"
 #include "platform/input/InputSystem.h"
@@ -167,6 +174,57 @@ TEST_F(SaveMeScenario, TheLevelBarFollowsTheWins) {
   RunFrames(2);
   EXPECT_EQ(label(1), "6") << "the next group of five";
   EXPECT_EQ(label(5), "10");
+}
+
+// The offer on a phone-sized screen, drawn offscreen: the save-me card, then the skip card in
+// its own colours.
+class SaveMePictures : public SaveMeScenario {
+ protected:
+  void SetUp() override {
+    RunOptions options;
+    options.headless = true;
+    options.windowWidth = 720;
+    options.windowHeight = 1280;
+    options.level = 2;
+    InstallPlugins(*engine, options);
+    AddShippedContent(*engine);
+    std::string error;
+    ASSERT_TRUE(ib::StartGame(*engine, error)) << error;
+    for (int i = 0; i < 600 && !(engine->Scenes().activeSceneIndex() == 1 && GameManager::get()); ++i) RunFrames(1);
+    RunFrames(2);
+    ASSERT_NE(GameManager::get(), nullptr);
+    render = engine->GetSystem<RenderSystem>();
+    if (!render || !render->ok()) GTEST_SKIP() << "no offscreen GL context here";
+  }
+  Picture Take(const std::string& name) {
+    RunFrames(1);
+    Picture p = render->CaptureScreen();
+    if (const char* dirEnv = std::getenv("INKBRAWL_SHOTS_DIR"); dirEnv && *dirEnv) {
+      EXPECT_TRUE(p.WritePng(std::string(dirEnv) + "/" + name + ".png"));
+    }
+    return p;
+  }
+  static bool Near(glm::vec4 a, glm::vec4 b) { return glm::length(glm::vec3(a) - glm::vec3(b)) < 0.08f; }
+  RenderSystem* render = nullptr;
+};
+
+TEST_F(SaveMePictures, TheOfferAndItsSkipLookShowOnScreen) {
+  DrawAndSendHero();
+  Fall();
+  ASSERT_TRUE(OfferShown());
+  RunSeconds(0.5f);
+  // Left of the countdown ring, in the middle of the card.
+  const Picture saveMe = Take("saveme_offer");
+  ASSERT_FALSE(saveMe.empty());
+  EXPECT_TRUE(Near(saveMe.At(190, 615), Offer()->mainBackgroundImage->color)) << "the card";
+
+  WatchVideo();
+  ASSERT_TRUE(RunUntil([&] { return Hero()->node()->activeSelf() && !Hero()->isDead; }, 9.0f));
+  Fall();
+  ASSERT_TRUE(OfferShown());
+  RunSeconds(0.5f);
+  const Picture skip = Take("saveme_skip_offer");
+  EXPECT_TRUE(Near(skip.At(190, 615), Offer()->skipmainBGColor)) << "the card in the skip colour";
 }
 
 }  // namespace
