@@ -268,8 +268,24 @@ void AutoPlayer::Think() {
 
 bool AutoPlayer::AnswerSaveMe() {
   auto* offer = engine()->FindObjectOfType<SaveMePopupController>(false);
-  if (!offer || !offer->node()->activeInHierarchy()) return false;
-  Lift();
+  if (!offer || !offer->node()->activeInHierarchy()) {
+    offerSeen_ = false;
+    return false;
+  }
+  if (!offerSeen_) {
+    // A player reads the offer a moment before tapping; its buttons take their places meanwhile.
+    offerSeen_ = true;
+    Lift();
+    Pause(0.5);
+    return true;
+  }
+  if (holding_) {
+    // The joystick finger leaves the screen first: a tap while it is down would be a second
+    // finger, which the offer's buttons do not take.
+    Lift();
+    Pause(0.2);
+    return true;
+  }
   bot::SaveMeView view;
   ServicesManager* services = ServicesManager::get();
   view.videoReady = services && services->adsManager && services->adsManager->IsRewardedReady();

@@ -120,6 +120,8 @@ class AutoPlayer : public EngineSystem {
   int kills_ = 0;
   // Save-me videos taken in this level.
   int revives_ = 0;
+  // The save-me offer showing was seen on an earlier look.
+  bool offerSeen_ = false;
   std::vector<std::string> kinds_;
   std::vector<Ref<Stickman>> tracked_;
   std::set<std::string> playButtons_;
