@@ -165,6 +165,11 @@ TEST_F(SaveMeScenario, TheLevelBarFollowsTheWins) {
   };
   EXPECT_EQ(label(1), "1");
   EXPECT_EQ(label(5), "5");
+  auto shown = [&](int i, const char* icon) {
+    return engine->FindNode("Canvas/LevelsBar/Level" + std::to_string(i) + "/" + icon)->activeSelf();
+  };
+  EXPECT_TRUE(shown(5, "BonusIcon")) << "the current level 5 plays the bonus layout";
+  EXPECT_FALSE(shown(2, "SpecialIcon")) << "level 2 (the river, special) is played";
   DrawAndSendHero();
   game()->EndGame(true);
   ASSERT_TRUE(RunUntil([&] { return WidgetActive("NoThanksButton"); }, 4.0f));
@@ -174,6 +179,8 @@ TEST_F(SaveMeScenario, TheLevelBarFollowsTheWins) {
   RunFrames(2);
   EXPECT_EQ(label(1), "6") << "the next group of five";
   EXPECT_EQ(label(5), "10");
+  EXPECT_TRUE(shown(1, "SpecialIcon")) << "the current level 6 plays the vault, a special layout";
+  EXPECT_FALSE(shown(5, "BonusIcon"));
 }
 
 // The offer on a phone-sized screen, drawn offscreen: the save-me card, then the skip card in
