@@ -82,6 +82,14 @@ void SaveMePopupController::OnEnable() {
 }
 
 void SaveMePopupController::Update() {
+  // The level ended some other way while the hero was down (its last enemy fell to a blast):
+  // the offer has nothing left to save, and must not stand over the results.
+  GameManager* gm = GameManager::get();
+  if (gm && gm->gameEnded && !watchingVideo_) {
+    activeCountdown = false;
+    node()->SetActive(false);
+    return;
+  }
   if (!activeCountdown) return;
   currentTime -= Time::deltaTime();
   ShowCountdown();
@@ -133,6 +141,10 @@ void SaveMePopupController::OnViewVideo(bool success) {
     return;
   }
   GameManager* gm = GameManager::get();
+  if (gm && gm->gameEnded) {
+    node()->SetActive(false);
+    return;
+  }
   UIManager* ui = gm ? gm->uIManager.get() : nullptr;
   if (!ui) {
     Log::Warning("(SaveMePopupController) no screen flow in the scene: the reward cannot be given");

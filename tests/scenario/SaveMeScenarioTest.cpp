@@ -115,6 +115,18 @@ TEST_F(SaveMeScenario, DecliningOrLettingTheCountdownRunOutLosesTheLevel) {
   }
 }
 
+TEST_F(SaveMeScenario, ALevelWonWhileTheHeroIsDownTakesTheOfferAway) {
+  Play();
+  Fall();
+  ASSERT_TRUE(OfferShown());
+  game()->EndGame(true);  // the marked enemy falls to a blast meanwhile
+  ASSERT_TRUE(RunUntil([&] { return Screen() == "win"; }, 3.0f));
+  EXPECT_FALSE(OfferShown()) << "nothing stands over the results";
+  RunSeconds(5.0f);
+  EXPECT_EQ(Screen(), "win") << "and no countdown loses the won level";
+  EXPECT_FALSE(DrawManager::lostLastGame);
+}
+
 TEST_F(SaveMeScenario, AVideoClosedEarlyGivesNothingAndTheCountdownGoesOn) {
   Play();
   Fall();
