@@ -12,6 +12,7 @@
 #include "flow/LevelView.h"
 #include "flow/UIManager.h"
 #include "platform/anim/Animator.h"
+#include "platform/core/Application.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -25,6 +26,8 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/tween/NodeTweens.h"
 #include "services/FxManager.h"
+#include "services/MaxAdsManager.h"
+#include "services/ServicesManager.h"
 
 namespace ib {
 
@@ -326,8 +329,10 @@ Task CharacterManager::VictoryWalk(float delay) {
 }
 
 bool CharacterManager::RewardedVideoReady() {
-  // No rewarded video is ever ready until the game shows ads.
-  return false;
+  // The editor always offers the second chance, so its screens can be tried without ads.
+  if (Application::isEditor) return true;
+  ServicesManager* services = ServicesManager::get();
+  return services && services->adsManager && services->adsManager->IsRewardedReady();
 }
 
 void CharacterManager::OnDefenderDie(Stickman* dead) {

@@ -17,7 +17,7 @@
 #include "meta/CurrencyManager.h"
 #include "meta/KeyPanelController.h"
 #include "meta/PowerupsManager.h"
-#include "meta/ProgressBar.h"
+#include "meta/ProgressBarController.h"
 #include "platform/core/Application.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/ContentFailure.h"

@@ -23,7 +23,7 @@
 namespace ib {
 
 class UIManager;
-class ProgressBar;
+class ProgressBarController;
 class CurrencyManager;
 class FxManager;
 class DrawManager;
@@ -48,7 +48,7 @@ class GameManager : public Component {
 
   // The scene's other controllers.
   Ref<UIManager> uIManager;
-  Ref<ProgressBar> progressBar;
+  Ref<ProgressBarController> progressBar;
   Ref<CurrencyManager> currencyManager;
   Ref<FxManager> fxManager;
   Ref<Node> mainCamera;

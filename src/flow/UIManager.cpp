@@ -15,6 +15,7 @@
 #include "meta/ICoinsButton.h"
 #include "meta/KeepOrLooseController.h"
 #include "meta/KeyPanelController.h"
+#include "meta/ProgressBarController.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -359,14 +360,14 @@ void UIManager::OnSuccessfulSaveMeVideo() {
   GameManager* gm = GameManager::get();
   if (screen_ == Screen::SaveMe) screen_ = Screen::Play;
   if (CharacterManager* cm = CharacterManager::get()) cm->OnRewardSeen();
-  if (gm) GameAnalytics::CustomEvent("OnSaveMe:" + gm->LevelEventName(), 0.0f);
+  if (gm) GameAnalytics::SaveMe(gm->LevelEventName());
 }
 
 void UIManager::OnSuccessfulSkipVideo() {
   SetActive(saveMePopUp, false);
   GameManager* gm = GameManager::get();
   if (!gm || !Leave()) return;
-  GameAnalytics::CustomEvent("OnSkipLevel:" + gm->LevelEventName(), 0.0f);
+  GameAnalytics::SkipLevel(gm->LevelEventName());
   gm->GoToNextLevel(false);
 }
 
@@ -483,6 +484,7 @@ void UIManager::ShowResultsPanel(bool win) {
   if (win) {
     CheckForChestKeys();
     SetActive(levelsProgressBar, false);
+    if (gm && gm->progressBar) gm->progressBar->HideProgressBar();
   } else {
     screen_ = Screen::Lose;
     SetActive(loseResultsPanel, true);

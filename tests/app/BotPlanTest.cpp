@@ -353,3 +353,28 @@ TEST(BotPlan, OpensChestsWhileKeysAreLeftThenLeavesTheRoom) {
 
 }  // namespace
 }  // namespace ib::bot
+
+namespace ib::bot {
+namespace {
+
+TEST(BotPlanSaveMe, TakesOneReviveAVideoAllowsAndOtherwiseDeclines) {
+  struct Case {
+    const char* what;
+    SaveMeView offer;
+    std::optional<std::string> tap;
+  };
+  const Case cases[] = {
+      {"first fall, a video ready", {true, false, false, 0}, "Video"},
+      {"no video ready", {false, false, false, 0}, "Close"},
+      {"already revived once in this level", {true, false, false, 1}, "Close"},
+      {"the offer skips the level", {true, true, false, 0}, "Close"},
+      {"its video is playing", {true, false, true, 0}, std::nullopt},
+      {"a skip video is playing", {true, true, true, 1}, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(PickSaveMeButton(c.offer, "Video", "Close"), c.tap) << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace ib::bot

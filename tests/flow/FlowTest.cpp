@@ -12,7 +12,7 @@
 #include "meta/CurrencyManager.h"
 #include "meta/KeyPanelController.h"
 #include "meta/PowerupsManager.h"
-#include "meta/ProgressBar.h"
+#include "meta/ProgressBarController.h"
 #include "platform/core/Application.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/TemplateLibrary.h"
@@ -46,7 +46,7 @@ FlowTest::FlowTest() {
     auto controller = [&](const char* name) { return e.CreateNode(name); };
     Node* canvas = controller("Canvas");
     auto* ui = canvas->AddComponent<UIManager>();
-    auto* bar = controller("ProgressBar")->AddComponent<ProgressBar>();
+    auto* bar = controller("ProgressBar")->AddComponent<ProgressBarController>();
     auto* coins = controller("Coins")->AddComponent<CurrencyManager>();
     auto* fx = controller("Fx")->AddComponent<FxManager>();
     auto* feedback = fx->node()->AddComponent<FeedbackManager>();

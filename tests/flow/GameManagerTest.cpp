@@ -14,7 +14,7 @@
 #include "flow/LevelView.h"
 #include "flow/StartLevel.h"
 #include "flow/UIManager.h"
-#include "meta/ProgressBar.h"
+#include "meta/ProgressBarController.h"
 #include "platform/core/Application.h"
 #include "platform/core/ContentFailure.h"
 #include "platform/core/Plugins.h"

@@ -6,6 +6,8 @@
 
 #include "GameScenario.h"
 #include "app/bot/AutoPlayer.h"
+#include "meta/Powerup.h"
+#include "meta/PowerupsManager.h"
 #include "platform/core/Application.h"
 #include "platform/core/Time.h"
 #include "platform/ui/Button.h"
@@ -69,6 +71,38 @@ TEST_F(BotScenario, DrawsSendsWalksAndTapsThroughTheResultsToTheNextLevelOrARetr
   EXPECT_FALSE(bot->played()[1].won);
   EXPECT_FALSE(bot->stoppedEarly());
   EXPECT_EQ(game()->currentFakeLevelIndex, 2) << "a retry plays the same level";
+}
+
+TEST_F(BotScenario, TakesTheSaveMeVideoOnceALevelAndDeclinesTheSkip) {
+  AutoPlayer* bot = AddBot(2);
+  ASSERT_TRUE(StartGame(1, DrawMode::FREE));
+  ASSERT_TRUE(RunUntil([&] { return Playing() && characters()->currentGroundDefender; }, 60.0f));
+  // The meadow's triple shot lies before the wave: the hero falls with it running.
+  PowerupsManager* powerups = PowerupsManager::get();
+  auto tripleShot = [&]() -> Powerup* {
+    for (const ActivePowerup& a : powerups->activePowersList)
+      if (a.type == PowerupType::TRIPLE_SHOT && a.powerup) return a.powerup.get();
+    return nullptr;
+  };
+  ASSERT_TRUE(RunUntil([&] { return tripleShot() != nullptr; }, 30.0f));
+  Ref<StickmanDefender> hero = characters()->currentGroundDefender;
+  hero->GetDamage(hero->health, nullptr);
+  const float left = tripleShot()->SecondsLeft();
+  // (The hero is held by reference: a level lost meanwhile would take it with the scene.)
+  ASSERT_TRUE(RunUntil([&] { return !hero || (hero->node()->activeSelf() && !hero->isDead); }, 15.0f));
+  ASSERT_TRUE(hero) << "revived by its video";
+  EXPECT_TRUE(log.Has("OnSaveMe:", true));
+  EXPECT_FALSE(game()->gameEnded);
+  ASSERT_NE(tripleShot(), nullptr) << "the power-up outlives the fall";
+  EXPECT_GT(hero->multishootNShots, 0);
+  EXPECT_GT(tripleShot()->SecondsLeft(), left - 1.5f) << "and stood still while the hero was down";
+  RunSeconds(1.5f);  // past the moment the revived hero is spared
+  hero->GetDamage(hero->health, nullptr);
+  // The second fall offers to skip the level: the bot declines, and the level is lost.
+  ASSERT_TRUE(RunUntil([&] { return bot->played().size() == 1u; }, 15.0f));
+  EXPECT_FALSE(bot->played()[0].won);
+  EXPECT_FALSE(log.Has("OnSkipLevel:", true));
+  EXPECT_EQ(CountLog("UIManager.ShowResultsPanel(loss)"), 1);
 }
 
 TEST_F(BotScenario, ALevelThatDoesNotEndInTimeIsCountedLostAndRestartedFromThePauseMenu) {

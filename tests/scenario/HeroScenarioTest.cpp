@@ -227,6 +227,7 @@ TEST_F(HeroScenario, TheScreenEdgeTurnsRedBelowAFifthOfTheHealth) {
 }
 
 TEST_F(HeroScenario, WithoutARewardedVideoDeathLosesTheLevelAtOnce) {
+  adsMode = "none";  // no second chance: the fall loses the level at once
   ASSERT_TRUE(StartGame(2, DrawMode::FREE));
   DrawAndSend([&] { DrawnWeapon(); });
   StickmanDefender* hero = characters()->currentGroundDefender.get();

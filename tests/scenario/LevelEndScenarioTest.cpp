@@ -84,6 +84,7 @@ TEST_F(LevelEndScenario, CrossingTheFinishLineWinsAndNoThanksPaysThePlainRewardA
 }
 
 TEST_F(LevelEndScenario, ALossShowsTheLoseScreenAndRetryPlaysTheSameLevelAgain) {
+  adsMode = "none";  // no second chance: the fall loses the level at once
   ASSERT_TRUE(StartGame(2, DrawMode::FREE));
   DrawAndSendHero();
   StickmanDefender* hero = characters()->currentGroundDefender.get();

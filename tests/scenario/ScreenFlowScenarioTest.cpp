@@ -154,6 +154,7 @@ TEST_F(ScreenFlowScenario, APauseDuringTheHerosSpinHoldsItAndTheLandingGoesOnAft
 }
 
 TEST_F(ScreenFlowScenario, TheResultScreensCannotBePausedAndALevelEndingWhilePausedShowsItsResults) {
+  adsMode = "none";  // no second chance: the fall loses the level at once
   ASSERT_TRUE(StartGame(2, DrawMode::FREE));
   DrawAndSendHero();
   TapNow("PauseButton");
@@ -239,6 +240,8 @@ TEST_F(ScreenFlowScenario, RetryAndTheRewardButtonsActOnceHoweverFastTheyAreTapp
   shown += 1;
   DrawAndSendHero();
   characters()->currentGroundDefender->GetDamage(characters()->currentGroundDefender->health, nullptr);
+  ASSERT_TRUE(RunUntil([&] { return WidgetActive("CloseButton"); }, 1.0f)) << "the second chance is offered";
+  input()->TapWidget("CloseButton");  // and declined
   ASSERT_TRUE(RunUntil([&] { return WidgetActive("RetryButton"); }, 2.0f));
   const int startsBefore = LevelStarts();
   input()->TapWidget("RetryButton");

@@ -27,6 +27,7 @@
 #include "meta/BossLootController.h"
 #include "meta/KeepOrLooseController.h"
 #include "meta/RewardMultiplierController.h"
+#include "meta/SaveMePopupController.h"
 #include "meta/WeaponButton.h"
 #include "platform/core/Application.h"
 #include "platform/core/JsonFields.h"
@@ -38,6 +39,8 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiTree.h"
+#include "services/MaxAdsManager.h"
+#include "services/ServicesManager.h"
 
 namespace ib {
 namespace {
@@ -94,6 +97,8 @@ constexpr double kCardLimit = 20.0;
 // Taps on the pause button and its restart before a given-up level is left some other way.
 constexpr int kMostGiveUpTaps = 8;
 constexpr const char* kMultiplierButton = "RewardMultiplierButton";
+constexpr const char* kSaveMeVideoButton = "VideoButton";
+constexpr const char* kSaveMeCloseButton = "CloseButton";
 constexpr int kMostCardTaps = 12;
 constexpr double kReadResults = 1.5;
 constexpr const char* kWeaponStrokeWidget = "WeaponDrawPanel";
@@ -162,6 +167,7 @@ void AutoPlayer::StartLevel() {
   drawTries_ = 0;
   weaponTries_ = 0;
   kills_ = 0;
+  revives_ = 0;
   kinds_.clear();
   tracked_.clear();
   playButtons_.clear();
@@ -248,6 +254,7 @@ void AutoPlayer::Think() {
         GiveUp();
         return;
       }
+      if (AnswerSaveMe()) break;
       Steer();
       break;
     case Step::Card:
@@ -260,6 +267,41 @@ void AutoPlayer::Think() {
     default:
       break;
   }
+}
+
+bool AutoPlayer::AnswerSaveMe() {
+  auto* offer = engine()->FindObjectOfType<SaveMePopupController>(false);
+  if (!offer || !offer->node()->activeInHierarchy()) {
+    offerSeen_ = false;
+    return false;
+  }
+  if (!offerSeen_) {
+    // A player reads the offer a moment before tapping; its buttons take their places meanwhile.
+    offerSeen_ = true;
+    Lift();
+    Pause(0.5);
+    return true;
+  }
+  if (holding_) {
+    // The joystick finger leaves the screen first: a tap while it is down would be a second
+    // finger, which the offer's buttons do not take.
+    Lift();
+    Pause(0.2);
+    return true;
+  }
+  bot::SaveMeView view;
+  ServicesManager* services = ServicesManager::get();
+  view.videoReady = services && services->adsManager && services->adsManager->IsRewardedReady();
+  view.skipMode = offer->isSkipGameMode;
+  view.videoRunning = offer->watchingVideo();
+  view.revivesTaken = revives_;
+  const auto button = bot::PickSaveMeButton(view, kSaveMeVideoButton, kSaveMeCloseButton);
+  if (button && Tap(*button) && *button == kSaveMeVideoButton) {
+    ++revives_;
+    std::cout << "bot: takes the save-me video on shown level " << lastShown_ << std::endl;
+  }
+  Pause(0.5);
+  return true;
 }
 
 void AutoPlayer::EndLevel(bool won) {

@@ -63,6 +63,8 @@ class AutoPlayer : public EngineSystem {
   // The boss loot over the level, and item progress on the win results: true while they hold the bot.
   bool PlayBossLoot();
   bool PlayItemProgress();
+  // Answers the save-me offer when it shows; false when it does not.
+  bool AnswerSaveMe();
   void StartLevel();
   void DrawHero();
   void ArmHero();
@@ -119,6 +121,10 @@ class AutoPlayer : public EngineSystem {
   double stepSince_ = 0.0;   // real clock, when the current step began
   double playStart_ = 0.0;   // game clock, when the hero was sent
   int kills_ = 0;
+  // Save-me videos taken in this level.
+  int revives_ = 0;
+  // The save-me offer showing was seen on an earlier look.
+  bool offerSeen_ = false;
   std::vector<std::string> kinds_;
   std::vector<Ref<Stickman>> tracked_;
   std::set<std::string> playButtons_;

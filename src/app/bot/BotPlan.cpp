@@ -275,6 +275,13 @@ std::optional<std::string> PickBossLootButton(const VideoOffer& offer, const std
 
 bool TakesItemProgress(int shownLevel, bool offersVideo) { return offersVideo && shownLevel % 2 == 0; }
 
+std::optional<std::string> PickSaveMeButton(const SaveMeView& offer, const std::string& videoButton,
+                                            const std::string& closeButton) {
+  if (offer.videoRunning) return std::nullopt;
+  if (offer.videoReady && !offer.skipMode && offer.revivesTaken < 1) return videoButton;
+  return closeButton;
+}
+
 std::string ReportLine(const LevelReport& level) {
   char seconds[32];
   std::snprintf(seconds, sizeof seconds, "%.1f", level.seconds);

@@ -140,6 +140,20 @@ std::optional<std::string> PickBossLootButton(const VideoOffer& offer, const std
 // can play and loses it on odd ones, so a long run walks both ways.
 bool TakesItemProgress(int shownLevel, bool offersVideo);
 
+// What the bot sees of the offer that shows when the hero falls.
+struct SaveMeView {
+  bool videoReady = false;    // the ad service has a video now
+  bool skipMode = false;      // the offer skips the level instead of saving the hero
+  bool videoRunning = false;  // a press is waiting for its video
+  int revivesTaken = 0;       // save-me videos taken in this level
+};
+
+// The button to tap on the save-me offer: its video button when a video is ready and the offer
+// saves the hero, at most once per level (a hero that falls twice is not saved again); nothing
+// while the video runs; else the close button, which loses the level.
+std::optional<std::string> PickSaveMeButton(const SaveMeView& offer, const std::string& videoButton,
+                                            const std::string& closeButton);
+
 // One level the bot played, as it reports it.
 struct LevelReport {
   int shown = 0;
