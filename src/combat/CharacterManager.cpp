@@ -25,6 +25,8 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/tween/NodeTweens.h"
 #include "services/FxManager.h"
+#include "platform/audio/Audio.h"
+#include "services/GameSounds.h"
 
 namespace ib {
 
@@ -174,6 +176,7 @@ void CharacterManager::SendCharacter(bool reusePrevious) {
           if (game && game->fxManager) game->fxManager->MakeExplosion(zone ? zone->Position() : glm::vec3(0.0f));
           if (landing && landing->healthBarController) landing->healthBarController->node()->SetActive(true);
           Haptics::Play(HapticPattern::HeavyImpact);
+          Audio::Play(sounds::kLand);
         });
     AdjustBounds();
     Tween jump = DOJump(h, GroundedSpawnPosition(*hero), jumpPower, 1, jumpDuration);

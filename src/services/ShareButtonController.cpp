@@ -1,0 +1,105 @@
+#include "services/ShareButtonController.h"
+
+#include "combat/CharacterManager.h"
+#include "combat/StickmanDefender.h"
+#include "creation/DrawManager.h"
+#include "flow/GameAnalytics.h"
+#include "flow/GameManager.h"
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/Log.h"
+#include "platform/core/Node.h"
+#include "platform/media/GifRecorder.h"
+#include "platform/tween/NodeTweens.h"
+#include "platform/tween/ValueTweens.h"
+#include "services/GifSharingManager.h"
+
+namespace ib {
+
+IB_REGISTER_COMPONENT(ShareButtonController);
+
+IB_AT_STARTUP(RegisterShareButtonCalls) {
+  RegisterMethod<ShareButtonController>("OnShareButtonClick", &ShareButtonController::OnShareButtonClick);
+}
+
+void ShareButtonController::Fields(FieldVisitor& v) {
+  Component::Fields(v);
+  v.Field("shareButton", shareButton);
+  v.Field("maxHeartBeatSize", maxHeartBeatSize);
+  v.Field("middleHeartBeatSize", middleHeartBeatSize);
+  v.Field("heartPeriod", heartPeriod);
+  v.Field("heartBeatPartDuration", heartBeatPartDuration);
+  v.Field("heartPartEase", heartPartEase);
+  v.Field("currentGroundDefenderCopy", currentGroundDefenderCopy);
+}
+
+void ShareButtonController::Awake() { panelScale_ = node()->LocalScale(); }
+
+void ShareButtonController::OnEnable() {
+  GameManager* gm = GameManager::get();
+  if (gm && gm->currentFakeLevelIndex > 2) {
+    ShowButton();
+  } else {
+    node()->SetLocalScale(glm::vec3(0.0f));
+  }
+}
+
+void ShareButtonController::OnDisable() {
+  if (currentGroundDefenderCopy) Destroy(currentGroundDefenderCopy.get());
+  currentGroundDefenderCopy = nullptr;
+}
+
+void ShareButtonController::ShowButton() {
+  node()->SetLocalScale(glm::vec3(0.0f));
+  DOScale(node(), panelScale_, 0.3f).OnComplete([self = Ref<ShareButtonController>(this)] {
+    if (!self) return;
+    self->StartSequence(self->HeartBeat(0.0f));
+    if (GifSharingManager* sharing = GifSharingManager::get()) sharing->RecordGIF();
+  });
+  CharacterManager* cm = CharacterManager::get();
+  DrawManager* draw = DrawManager::get();
+  if (cm && draw && cm->currentDefender) draw->SetupPreviewCam(cm->currentDefender->node(), 0.06f, true);
+}
+
+Task ShareButtonController::HeartBeat(float startDelay) {
+  co_await Wait(startDelay);
+  for (;;) {
+    co_await Wait(heartPeriod);
+    Node* button = shareButton.get();
+    if (!button) co_return;
+    const glm::vec3 rest = button->LocalScale();
+    beat_ = DOSequence(button);
+    for (float size : {maxHeartBeatSize, middleHeartBeatSize, maxHeartBeatSize}) {
+      beat_.Append(DOScale(button, size, heartBeatPartDuration).SetEase(heartPartEase));
+    }
+    beat_.Append(DOScale(button, rest, heartBeatPartDuration).SetEase(heartPartEase));
+    // Only plain pointers in awaited lambdas: the compiler mishandles captured objects there.
+    co_await WaitUntil([this] { return !beat_.IsActive(); });
+  }
+}
+
+void ShareButtonController::OnShareButtonClick() {
+  if (GifSharingManager* sharing = GifSharingManager::get()) sharing->SaveAndShareGif();
+  GameManager* gm = GameManager::get();
+  if (gm && GameAnalytics::Enabled()) GameAnalytics::GifSharing(gm->LevelEventName());
+}
+
+void ShareButtonController::SetFPS(int fps) {
+  GifSharingManager* sharing = GifSharingManager::get();
+  if (sharing && sharing->recorder) sharing->recorder->SetFPS(fps);
+  Log::Info("Setting FPS: " + std::to_string(fps));
+}
+
+void ShareButtonController::DebugShare(const char* format) {
+  GifSharingManager* sharing = GifSharingManager::get();
+  if (sharing && sharing->recorder) sharing->recorder->captureFormat = format;
+  Log::Info(std::string("Recording Format: ") + format);
+  if (sharing) sharing->CustomRecordGIF();
+}
+
+void ShareButtonController::DebugShareETC2_RGBA8() { DebugShare("ETC2_RGBA8"); }
+void ShareButtonController::DebugShareETC_RGB4() { DebugShare("ETC_RGB4"); }
+void ShareButtonController::DebugSharePVRTC_RGB2() { DebugShare("PVRTC_RGB2"); }
+void ShareButtonController::DebugShareDXT1() { DebugShare("DXT1"); }
+void ShareButtonController::DebugShareRGB565() { DebugShare("RGB565"); }
+
+}  // namespace ib
