@@ -54,7 +54,7 @@ std::vector<SoundDesc> GameSounds() {
   all.push_back({kShot, {Glide(Wave::Square, 900.0f, 300.0f, 0.09f, 0.25f), Glide(Wave::Noise, 1.0f, 1.0f, 0.05f, 0.15f)}});
   all.push_back({kHit, {Glide(Wave::Noise, 1.0f, 1.0f, 0.08f, 0.4f), Glide(Wave::Sine, 220.0f, 110.0f, 0.1f, 0.4f)}});
   all.push_back({kDeath, {Glide(Wave::Saw, 400.0f, 80.0f, 0.35f, 0.35f), Glide(Wave::Noise, 1.0f, 1.0f, 0.2f, 0.2f)}});
-  all.push_back({kCoin, {Pluck(Wave::Square, Note(14), 0.0f, 0.07f, 0.22f), Pluck(Wave::Square, Note(19), 0.06f, 0.16f, 0.22f)}});
+  all.push_back({kCoin, {Pluck(Wave::Square, Note(14), 0.0f, 0.07f, 0.4f), Pluck(Wave::Square, Note(19), 0.06f, 0.16f, 0.4f)}});
   all.push_back({kKey,
                  {Pluck(Wave::Triangle, Note(12), 0.0f, 0.1f, 0.4f), Pluck(Wave::Triangle, Note(16), 0.08f, 0.1f, 0.4f),
                   Pluck(Wave::Triangle, Note(19), 0.16f, 0.2f, 0.4f)}});
@@ -64,11 +64,11 @@ std::vector<SoundDesc> GameSounds() {
   all.push_back({kPowerup, {Glide(Wave::Triangle, 300.0f, 1200.0f, 0.3f, 0.4f)}});
   all.push_back({kButton, {Pluck(Wave::Sine, Note(7), 0.0f, 0.06f, 0.35f)}});
   all.push_back({kWin,
-                 {Pluck(Wave::Square, Note(3), 0.0f, 0.15f, 0.2f), Pluck(Wave::Square, Note(7), 0.14f, 0.15f, 0.2f),
-                  Pluck(Wave::Square, Note(10), 0.28f, 0.15f, 0.2f), Pluck(Wave::Square, Note(15), 0.42f, 0.45f, 0.22f)}});
+                 {Pluck(Wave::Square, Note(3), 0.0f, 0.15f, 0.4f), Pluck(Wave::Square, Note(7), 0.14f, 0.15f, 0.4f),
+                  Pluck(Wave::Square, Note(10), 0.28f, 0.15f, 0.4f), Pluck(Wave::Square, Note(15), 0.42f, 0.45f, 0.45f)}});
   all.push_back({kLose,
                  {Pluck(Wave::Triangle, Note(0), 0.0f, 0.25f, 0.4f), Pluck(Wave::Triangle, Note(-2), 0.22f, 0.25f, 0.4f),
-                  Glide(Wave::Triangle, Note(-5), Note(-7), 0.6f, 0.4f, 0.44f)}});
+                  Glide(Wave::Triangle, Note(-5), Note(-7), 0.55f, 0.4f, 0.44f)}});
   all.push_back(Music());
   return all;
 }
