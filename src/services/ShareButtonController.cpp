@@ -44,6 +44,7 @@ void ShareButtonController::OnEnable() {
 }
 
 void ShareButtonController::OnDisable() {
+  shown_ = false;
   if (currentGroundDefenderCopy) Destroy(currentGroundDefenderCopy.get());
   currentGroundDefenderCopy = nullptr;
 }
@@ -55,9 +56,25 @@ void ShareButtonController::ShowButton() {
     self->StartSequence(self->HeartBeat(0.0f));
     if (GifSharingManager* sharing = GifSharingManager::get()) sharing->RecordGIF();
   });
+  shown_ = true;
+  if (Node* hero = HeroInPlay()) {
+    if (DrawManager* draw = DrawManager::get()) draw->SetupPreviewCam(hero, 0.06f, true);
+  }
+}
+
+Node* ShareButtonController::HeroInPlay() const {
   CharacterManager* cm = CharacterManager::get();
+  if (!cm) return nullptr;
+  if (cm->currentGroundDefender) return cm->currentGroundDefender->node();
+  return cm->currentDefender ? cm->currentDefender->node() : nullptr;
+}
+
+void ShareButtonController::LateUpdate() {
+  // The hero walks on in its victory: the camera keeps it in the picture.
+  if (!shown_) return;
+  Node* hero = HeroInPlay();
   DrawManager* draw = DrawManager::get();
-  if (cm && draw && cm->currentDefender) draw->SetupPreviewCam(cm->currentDefender->node(), 0.06f, true);
+  if (hero && draw) draw->SetupPreviewCam(hero, 0.06f, false);
 }
 
 Task ShareButtonController::HeartBeat(float startDelay) {

@@ -24,6 +24,8 @@ class ShareButtonController : public Component {
   void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
+  // Keeps the preview camera on the hero while the panel shows.
+  void LateUpdate() override;
   // The share button was pressed.
   void OnShareButtonClick();
   // Developer buttons: the recorder's frames per second, and recording in a capture format.
@@ -36,10 +38,12 @@ class ShareButtonController : public Component {
 
  private:
   void ShowButton();
+  Node* HeroInPlay() const;
   void DebugShare(const char* format);
   Task HeartBeat(float startDelay);
   glm::vec3 panelScale_{1.0f};
   TweenSequence beat_;
+  bool shown_ = false;
 };
 
 }  // namespace ib
