@@ -1,5 +1,8 @@
 #include "services/ShareButtonController.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "combat/CharacterManager.h"
 #include "combat/StickmanDefender.h"
 #include "creation/DrawManager.h"
@@ -9,6 +12,8 @@
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
 #include "platform/media/GifRecorder.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Renderer.h"
 #include "platform/tween/NodeTweens.h"
 #include "platform/tween/ValueTweens.h"
 #include "services/GifSharingManager.h"
@@ -59,6 +64,7 @@ void ShareButtonController::ShowButton() {
   shown_ = true;
   if (Node* hero = HeroInPlay()) {
     if (DrawManager* draw = DrawManager::get()) draw->SetupPreviewCam(hero, 0.06f, true);
+    FrameHero(hero);
   }
 }
 
@@ -74,7 +80,34 @@ void ShareButtonController::LateUpdate() {
   if (!shown_) return;
   Node* hero = HeroInPlay();
   DrawManager* draw = DrawManager::get();
-  if (hero && draw) draw->SetupPreviewCam(hero, 0.06f, false);
+  if (!hero || !draw) return;
+  draw->SetupPreviewCam(hero, 0.06f, false);
+  FrameHero(hero);
+}
+
+void ShareButtonController::FrameHero(Node* hero) {
+  // The drawing's offsets fit the small hero of the drawing zone; the hero in the level is
+  // bigger, so the camera steps back along its own view until the whole hero is in the GIF.
+  GifSharingManager* sharing = GifSharingManager::get();
+  Camera* cam = sharing ? sharing->gifCamera.get() : nullptr;
+  if (!cam) return;
+  bool any = false;
+  BoundingBox box;
+  for (Renderer* r : hero->GetComponentsInChildren<Renderer>(false)) {
+    if (!r->enabled()) continue;
+    const BoundingBox b = r->bounds();
+    if (any) {
+      box.Encapsulate(b);
+    } else {
+      box = b;
+    }
+    any = true;
+  }
+  if (!any) return;
+  const float half = std::max(box.extents.y, std::max(box.extents.x, box.extents.z)) * 1.2f;
+  const float distance = half / std::tan(glm::radians(cam->fieldOfView * 0.5f)) + box.extents.z;
+  Node* c = cam->node();
+  c->SetPosition(box.center - c->Forward() * distance);
 }
 
 Task ShareButtonController::HeartBeat(float startDelay) {

@@ -39,6 +39,7 @@ class ShareButtonController : public Component {
  private:
   void ShowButton();
   Node* HeroInPlay() const;
+  void FrameHero(Node* hero);
   void DebugShare(const char* format);
   Task HeartBeat(float startDelay);
   glm::vec3 panelScale_{1.0f};

@@ -20,6 +20,7 @@
 #include "platform/media/ShareSheet.h"
 #include "platform/net/Analytics.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Renderer.h"
 #include "services/GifSharingManager.h"
 #include "services/ShareButtonController.h"
 #include "services/ToastMessage.h"
@@ -95,6 +96,32 @@ TEST_F(SharingScenario, EarlyPressesShareOnceWhenTheGifIsReadyAndLaterOnesShareT
   }
   // Each part of a beat is shorter than a frame: a frame shows the beat part way.
   EXPECT_GT(largest, 1.1f) << "the button beats";
+
+  // The preview camera has the whole hero in its picture, head and feet.
+  {
+    Camera* cam = Sharing()->gifCamera.get();
+    ASSERT_NE(cam, nullptr);
+    BoundingBox box;
+    bool any = false;
+    for (Renderer* r : characters()->currentGroundDefender->node()->GetComponentsInChildren<Renderer>(false)) {
+      if (!r->enabled()) continue;
+      if (any) {
+        box.Encapsulate(r->bounds());
+      } else {
+        box = r->bounds();
+      }
+      any = true;
+    }
+    ASSERT_TRUE(any);
+    for (const glm::vec3& p : {box.center, box.min(), box.max()}) {
+      const glm::vec3 v = cam->WorldToViewportPoint(p);
+      EXPECT_GT(v.x, 0.0f);
+      EXPECT_LT(v.x, 1.0f);
+      EXPECT_GT(v.y, 0.0f);
+      EXPECT_LT(v.y, 1.0f);
+      EXPECT_GT(v.z, 0.0f) << "in front of the camera";
+    }
+  }
 
   // Still recording: both presses wait for the one GIF.
   ASSERT_FALSE(Sharing()->gifRecorded);
