@@ -23,6 +23,8 @@
 #include "platform/input/InputScript.h"
 #include "platform/store/DataFolderLock.h"
 #include "platform/store/PlayerPrefs.h"
+#include "platform/audio/Audio.h"
+#include "platform/media/ShareSheet.h"
 
 namespace ib {
 
@@ -92,6 +94,9 @@ int RunApp(const RunOptions& options) {
   Application::persistentDataPath = dataDir;
   Application::headless = options.headless;
   Application::noRender = options.noRender;
+  // Only a player at a window hears sound and sees shared GIFs' folder open.
+  Audio::deviceAllowed = !options.headless && !options.noRender;
+  ShareSheet::openFolders = !options.headless && !options.noRender && !options.noOpen;
   Application::quitRequested = false;
   Random::Seed(options.seed);
   InputScriptPlayer::ResetFailure();
@@ -139,6 +144,7 @@ int RunApp(const RunOptions& options) {
       status = 1;
     }
   }
+  Audio::Shutdown();
   PlayerPrefs::Close();
   Log::SetFile("");
   return status;

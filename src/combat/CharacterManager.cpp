@@ -22,10 +22,12 @@
 #include "platform/core/Time.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/audio/Audio.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/tween/NodeTweens.h"
 #include "services/FxManager.h"
+#include "services/GameSounds.h"
 #include "services/MaxAdsManager.h"
 #include "services/ServicesManager.h"
 
@@ -177,6 +179,7 @@ void CharacterManager::SendCharacter(bool reusePrevious) {
           if (game && game->fxManager) game->fxManager->MakeExplosion(zone ? zone->Position() : glm::vec3(0.0f));
           if (landing && landing->healthBarController) landing->healthBarController->node()->SetActive(true);
           Haptics::Play(HapticPattern::HeavyImpact);
+          Audio::Play(sounds::kLand);
         });
     AdjustBounds();
     Tween jump = DOJump(h, GroundedSpawnPosition(*hero), jumpPower, 1, jumpDuration);

@@ -17,6 +17,8 @@
 #include "platform/render/Material.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/Renderer.h"
+#include "platform/audio/Audio.h"
+#include "services/GameSounds.h"
 
 namespace ib {
 
@@ -93,6 +95,7 @@ void Stickman::ShowHealthChange(float decrease) {
 void Stickman::DecreaseHealth(float decrease) {
   if (isDead) return;
   health -= decrease;
+  if (decrease > 0.0f) Audio::Play(health <= 0.0f ? sounds::kDeath : sounds::kHit);
   MakeBlinkEffects();
   ShowHealthChange(decrease);
   if (health <= 0.0f) Die();

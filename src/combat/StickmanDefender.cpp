@@ -35,6 +35,8 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/tween/NodeTweens.h"
 #include "services/FxManager.h"
+#include "platform/audio/Audio.h"
+#include "services/GameSounds.h"
 
 namespace ib {
 
@@ -450,6 +452,7 @@ void StickmanDefender::DoRangedAttack() {
   const glm::vec3 start = SetProjectileAndGetPosition();
   Node* shot = CreateProjectile(start);
   if (!shot) return;
+  Audio::Play(sounds::kShot);
   const glm::vec3 force = GetMainForce(start);
   // The copies of a volley are made from the shot before it flies.
   SetupProjectile(shot);

@@ -36,6 +36,8 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/audio/Audio.h"
+#include "services/GameSounds.h"
 
 namespace ib {
 
@@ -786,6 +788,7 @@ void DrawManager::OnDrawing() {
     RefreshInkGauge();
     if (currentVibrationTimer >= vibrationInterval) {
       Haptics::Play(HapticPattern::LightImpact);
+      Audio::Play(sounds::kStroke);
       currentVibrationTimer = 0.0f;
     }
   }

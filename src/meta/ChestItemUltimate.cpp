@@ -9,6 +9,8 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/audio/Audio.h"
+#include "services/GameSounds.h"
 
 namespace ib {
 
@@ -43,6 +45,7 @@ void ChestItemUltimate::OnChestPress() {
 Node* ChestItemUltimate::GetCoinPosition() { return coinsPanel ? coinsPanel.get() : node(); }
 
 void ChestItemUltimate::ActivateReward() {
+  Audio::Play(sounds::kChest);
   for (const Ref<Node>& n : {chestImage, lockImage}) {
     if (n) n->SetActive(false);
   }

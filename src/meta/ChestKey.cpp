@@ -13,6 +13,8 @@
 #include "platform/physics/Collider.h"
 #include "platform/store/PlayerPrefs.h"
 #include "platform/tween/NodeTweens.h"
+#include "platform/audio/Audio.h"
+#include "services/GameSounds.h"
 
 namespace ib {
 
@@ -73,6 +75,7 @@ void ChestKey::OnTriggerEnter(Collider* other) {
   }
   if (KeyPanelController* panel = KeyPanelController::get()) panel->UnlockKey();
   Haptics::Play(HapticPattern::MediumImpact);
+  Audio::Play(sounds::kKey);
   node()->SetActive(false);
 }
 

@@ -15,6 +15,8 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collider.h"
 #include "platform/tween/NodeTweens.h"
+#include "platform/audio/Audio.h"
+#include "services/GameSounds.h"
 
 namespace ib {
 
@@ -80,6 +82,7 @@ void Powerup::PickPowerup() {
   if (manager) manager->pickedUp.push_back(powerType);
   if (duration > 0.0f) isInQueue = manager ? manager->AddPowerup(this) : false;
   Haptics::Play(HapticPattern::MediumImpact);
+  Audio::Play(sounds::kPowerup);
   SpawnPickEffects();
   if (!isInQueue) ApplyEffects();
 }

@@ -14,6 +14,8 @@
 #include "platform/render/Camera.h"
 #include "platform/tween/NodeTweens.h"
 #include "services/FxManager.h"
+#include "platform/audio/Audio.h"
+#include "services/GameSounds.h"
 
 namespace ib {
 
@@ -87,6 +89,7 @@ void QuarnCoin::OnTriggerEnter(Collider* other) {
   StartSequence(FlyToCounter());
   if (fx) fx->CoinVibration();
   Haptics::Play(HapticPattern::LightImpact);
+  Audio::Play(sounds::kCoin);
 }
 
 Task QuarnCoin::FlyToCounter() {

@@ -14,6 +14,8 @@
 #include "platform/tween/NodeTweens.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiTweens.h"
+#include "platform/audio/Audio.h"
+#include "services/GameSounds.h"
 
 namespace ib {
 
@@ -32,9 +34,15 @@ void FeedbackManager::Fields(FieldVisitor& v) {
   v.Field("milestoneInterval", milestoneInterval);
 }
 
-void FeedbackManager::PlaySuccessHaptic() { Haptics::Play(HapticPattern::Success); }
+void FeedbackManager::PlaySuccessHaptic() {
+  Haptics::Play(HapticPattern::Success);
+  Audio::Play(sounds::kWin);
+}
 
-void FeedbackManager::PlayFailureHaptic() { Haptics::Play(HapticPattern::Failure); }
+void FeedbackManager::PlayFailureHaptic() {
+  Haptics::Play(HapticPattern::Failure);
+  Audio::Play(sounds::kLose);
+}
 
 void FeedbackManager::Update() {
   GameManager* gm = GameManager::get();

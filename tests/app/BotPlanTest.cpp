@@ -180,6 +180,8 @@ TEST(BotPlanTest, CardButtonPrefersGoingOnAndTakesAnyOtherwise) {
       {{"ShopButton", "RetryButton"}, "RetryButton"},
       {{"NoThanksButton", "WatchVideoButton"}, "NoThanksButton"},
       {{"ResultOk"}, "ResultOk"},
+      {{"ShareButton", "ResultOk"}, "ResultOk"},
+      {{"ShareButton"}, std::nullopt},
   };
   for (const Case& c : cases) EXPECT_EQ(PickCardButton(c.shown), c.pick) << (c.shown.empty() ? "" : c.shown[0]);
 }

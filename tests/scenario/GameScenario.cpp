@@ -9,6 +9,7 @@
 #include "platform/input/Input.h"
 #include "platform/input/InputScript.h"
 #include "platform/input/InputSystem.h"
+#include "platform/audio/Audio.h"
 #include "platform/media/Haptics.h"
 #include "platform/net/Analytics.h"
 #include "platform/render/Camera.h"
@@ -23,6 +24,7 @@ GameScenario::GameScenario() {
   Application::persistentDataPath = dir.path();
   EXPECT_TRUE(PlayerPrefs::Open(dir.path()));
   Haptics::ClearRecord();
+  Audio::ClearRecord();
   Analytics::ClearEvents();
   InputScriptPlayer::ResetFailure();
   DrawManager::currentDrawMode = DrawMode::RIGGING;

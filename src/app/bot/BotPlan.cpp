@@ -235,8 +235,11 @@ std::optional<std::string> PickCardButton(const std::vector<std::string>& shown)
       if (Lower(name).find(word) != std::string::npos) return name;
     }
   }
-  if (shown.empty()) return std::nullopt;
-  return shown.front();
+  // Sharing keeps the player where they are: never a way on.
+  for (const std::string& name : shown) {
+    if (Lower(name).find("share") == std::string::npos) return name;
+  }
+  return std::nullopt;
 }
 
 std::optional<std::string> PickColourToBuy(const std::vector<ShopOffer>& palette, int balance) {

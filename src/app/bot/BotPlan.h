@@ -93,7 +93,8 @@ std::vector<Hazard> DangersAsHazards(const std::vector<Danger>& dangers);
 
 // The button that takes the player on from a level's result screen, among the names of the
 // buttons shown: a name with one of the words players read as "go on" (next, continue, retry,
-// restart, claim, skip, no thanks), in that order of preference; else the first one shown.
+// restart, claim, skip, no thanks), in that order of preference; else the first one shown
+// that is not a share button (sharing takes no one on).
 std::optional<std::string> PickCardButton(const std::vector<std::string>& shown);
 
 // A colour of the palette as the bot sees it: its swatch, whether it is locked and what it

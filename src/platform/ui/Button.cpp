@@ -23,6 +23,7 @@ void Button::OnPointerClick(PointerEventData& e) {
 
 void Button::Press() {
   if (!isActiveAndEnabled() || !IsInteractable()) return;
+  if (onAnyClick) onAnyClick(*this);
   onClick.Invoke();
 }
 

@@ -4,6 +4,8 @@
 // of a quick double tap (it replaced the one the first tap pressed) takes no part of it: only
 // taps that began after it came up press it.
 
+#include <functional>
+
 #include "platform/core/Event.h"
 #include "platform/ui/Selectable.h"
 
@@ -18,6 +20,8 @@ class Button : public Selectable, public IPointerClickHandler {
   void OnPointerClick(PointerEventData& e) override;
   // Acts as if tapped (for code and tools); does nothing when not interactable.
   void Press();
+  // Runs before every button's onClick (the game's click sound); empty by default.
+  static inline std::function<void(Button&)> onAnyClick;
 };
 
 }  // namespace ib
