@@ -1,5 +1,6 @@
 #include "meta/WeaponButton.h"
 
+#include "persistence/AutoLocalizedText.h"
 #include "creation/DrawManager.h"
 #include "meta/ShopModule.h"
 #include "meta/ShopRules.h"
@@ -44,6 +45,8 @@ void WeaponButton::SetupByType() {
   if (priceText) {
     priceText->node()->SetActive(true);
     priceText->text = unlockReasonText;
+    // The reason is the scene's English; a localised price text shows it in the player's language.
+    if (auto* l = priceText->node()->GetComponent<AutoLocalizedText>()) l->Refresh();
   }
 }
 
