@@ -88,8 +88,11 @@ void AutoLocalizedText::Show(Text* text, const std::string& key, std::vector<std
                              const std::string& fallback) {
   if (!text) return;
   text->SetText(fallback);
-  AutoLocalizedText* l = text->node() ? text->node()->GetComponent<AutoLocalizedText>() : nullptr;
-  if (!l) return;
+  Node* n = text->node();
+  if (!n) return;
+  // A text the game composes follows later changes of language like the scene's own.
+  AutoLocalizedText* l = n->GetComponent<AutoLocalizedText>();
+  if (!l) l = n->AddComponent<AutoLocalizedText>();
   l->_localizedKey = key;
   l->Format(std::move(args));
 }

@@ -43,8 +43,8 @@ class AutoLocalizedText : public Component {
   static std::string FillPlaceholders(const std::string& text, const std::vector<std::string>& args);
   // Shows every localised text of the scene again, shown or not (the language changed).
   static void RefreshAll(Engine& engine);
-  // For texts the game composes: writes fallback into the Text and, when the node carries an
-  // AutoLocalizedText, shows key with args in its place.
+  // For texts the game composes: writes fallback into the Text, then shows key with args in
+  // its place through the node's AutoLocalizedText (added when the node has none).
   static void Show(Text* text, const std::string& key, std::vector<std::string> args, const std::string& fallback);
 
  private:
