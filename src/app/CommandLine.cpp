@@ -70,6 +70,10 @@ Draw a hero, send it into the level, beat the stickmen.
                            always there), none (never) or flaky (at random, from
                            --seed); default ready. Headless runs close ads by
                            themselves; the --dump snapshot lists them under "ads"
+  --language NAME          play in this language and keep it: en, es, fr, de, it, pt,
+                           cat, ru, ja, zhs (simplified Chinese), zhh (traditional
+                           Chinese), or a locale such as ja_JP.UTF-8; default: the
+                           stored choice, on the first start the system's language
   --remote-config URL      fetch remote settings from this http(s) address (a JSON
                            object of name -> text); default: content/settings.json's
                            remoteConfigUrl, none when it is empty
@@ -129,6 +133,13 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         cl.error = "--ads takes ready, none or flaky, not " + v;
       } else {
         o.ads = v;
+      }
+    } else if (a == "--language") {
+      if (!value(a, v)) break;
+      if (v.empty()) {
+        cl.error = "--language takes a language name";
+      } else {
+        o.language = v;
       }
     } else if (a == "--remote-config") {
       if (!value(a, v)) break;

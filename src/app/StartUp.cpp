@@ -1,11 +1,14 @@
 #include "app/StartUp.h"
 
+#include <cstdlib>
+
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/TemplateLibrary.h"
 #include "persistence/DbManager.h"
+#include "persistence/GameLanguage.h"
 #include "platform/input/InputScript.h"
 #include "services/ServicesManager.h"
 
@@ -40,6 +43,11 @@ bool StartGame(Engine& engine, std::string& error) {
     error = db->startUpError();
     return false;
   }
+  // The first start speaks the system's language; --language overrides the stored one.
+  UserSettings* user = db->userSettings();
+  GameLanguage::ChooseAtStart(*db, user && user->sessionNumber() <= 1,
+                              GameLanguage::SystemLocale(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"),
+                                                         std::getenv("LANG")));
   ServicesManager::Initialize(engine);
   return true;
 }

@@ -1,5 +1,7 @@
 #include "creation/DrawManager.h"
 
+#include "persistence/AutoLocalizedText.h"
+#include "persistence/TextKeys.h"
 #include <algorithm>
 #include <cmath>
 
@@ -289,7 +291,7 @@ void DrawManager::SetUpDrawWeapon() {
   SetActive(dottedOutline, false);
   SetActive(straightOutline, true);
   if (instructionsPanel) {
-    if (Text* t = instructionsPanel->GetComponentInChildren<Text>(true)) t->SetText("Draw Your Weapon");
+    if (Text* t = instructionsPanel->GetComponentInChildren<Text>(true)) AutoLocalizedText::Show(t, textkeys::DRAW_YOUR_WEAPON, {}, "Draw Your Weapon");
   }
   DbManager* db = DbManager::get();
   const int premadeFrom = db ? db->GetIntRemoteSetting("Premade_Weapons_Start_Level", 6) : 6;

@@ -1,5 +1,7 @@
 #include "creation/DrawZoneUIController.h"
 
+#include "persistence/AutoLocalizedText.h"
+#include "persistence/TextKeys.h"
 #include "creation/CharacterMaker.h"
 #include "creation/DrawManager.h"
 #include "creation/WeaponMaker.h"
@@ -69,13 +71,13 @@ void DrawZoneUIController::SetupTutorialUI() {
   if (Text* text = drawInstructions.get()) {
     Node* n = text->node();
     if (IsFirstLevel()) {
-      text->SetText(firstLevelInstructionsText);
+      AutoLocalizedText::Show(text, textkeys::DRAW_HIM_A_BODY, {}, firstLevelInstructionsText);
       const float grown = n->LocalScale().x + drawInstructionsAnimationSize;
       instructionsPulse_ = DOScaleX(n, grown, drawInstructionsAnimationTime)
                                .SetEase(Ease::InOutSine)
                                .SetLoops(-1, LoopType::Yoyo);
     } else {
-      text->SetText(defaultInstructionsText);
+      AutoLocalizedText::Show(text, textkeys::DRAW_YOUR_MONSTER, {}, defaultInstructionsText);
     }
   }
   if (drawManager && drawManager->vitruvianMan) drawManager->vitruvianMan->node()->SetActive(false);

@@ -1,5 +1,7 @@
 #include "flow/UIManager.h"
 
+#include "persistence/AutoLocalizedText.h"
+#include "persistence/TextKeys.h"
 #include <algorithm>
 #include <vector>
 
@@ -142,7 +144,7 @@ void AfterInterstitial(std::function<void()> then) {
 
 void UIManager::Start() {
   const std::string text = "LEVEL " + std::to_string(ShownLevel());
-  if (levelText) levelText->SetText(text);
+  AutoLocalizedText::Show(levelText.get(), textkeys::LEVEL, {std::to_string(ShownLevel())}, text);
   Log::Info("UIManager shows the level start: " + text);
   if (Image* curtain = loadingScreen.get()) {
     curtain->node()->SetActive(true);

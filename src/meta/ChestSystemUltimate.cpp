@@ -1,5 +1,7 @@
 #include "meta/ChestSystemUltimate.h"
 
+#include "persistence/AutoLocalizedText.h"
+#include "persistence/TextKeys.h"
 #include "creation/DrawManager.h"
 #include "flow/GameAnalytics.h"
 #include "flow/GameManager.h"
@@ -392,7 +394,7 @@ void ChestSystemUltimate::ShowOffers() {
     if (rvButton) rvButton->SetActive(false);
     ++heartBeatGeneration_;
     if (auto* label = noThanksButton->GetComponentInChildren<Text>(true)) {
-      label->text = "Continue";
+      AutoLocalizedText::Show(label, textkeys::CONTINUE, {}, "Continue");
       label->color = glm::vec4(1.0f);
     }
     if (auto* bg = noThanksButton->GetComponent<Image>()) bg->color = continueColor;

@@ -1,5 +1,7 @@
 #include "meta/ShopButton.h"
 
+#include "persistence/AutoLocalizedText.h"
+#include "persistence/TextKeys.h"
 #include "flow/GameAnalytics.h"
 #include "meta/CurrencyManager.h"
 #include "meta/IFocusableShop.h"
@@ -97,7 +99,9 @@ void ShopButton::ShowPriceLabel() {
   } else if (unlockMethod == Unlock_Type::VIDEO) {
     // The coin symbol gives way to the video count.
     if (auto* coin = priceText->GetComponentInChildren<Image>(true)) coin->node()->SetActive(false);
-    priceText->text = shop::VideoLabel(videosToUnlock, seenVideos);
+    const int left = videosToUnlock - seenVideos;
+    AutoLocalizedText::Show(priceText.get(), videosToUnlock == 1 ? textkeys::FREE : textkeys::VIDEOS_LEFT,
+                            {std::to_string(left)}, shop::VideoLabel(videosToUnlock, seenVideos));
   }
 }
 

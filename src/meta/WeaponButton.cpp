@@ -1,5 +1,7 @@
 #include "meta/WeaponButton.h"
 
+#include "persistence/AutoLocalizedText.h"
+#include "persistence/TextKeys.h"
 #include "creation/DrawManager.h"
 #include "meta/ShopModule.h"
 #include "meta/ShopRules.h"
@@ -43,7 +45,12 @@ void WeaponButton::SetupByType() {
   SetBackground(true);
   if (priceText) {
     priceText->node()->SetActive(true);
-    priceText->text = unlockReasonText;
+    // The scene's reason in English, in the player's language when the way it is won has a text.
+    const char* key = unlockMethod == Unlock_Type::BOSS          ? textkeys::BOSS_LOOT
+                      : unlockMethod == Unlock_Type::CHEST       ? textkeys::IN_CHESTS
+                      : unlockMethod == Unlock_Type::PROGRESSION ? textkeys::LEVEL_PRIZE
+                                                                 : "";
+    AutoLocalizedText::Show(priceText.get(), key, {}, unlockReasonText);
   }
 }
 

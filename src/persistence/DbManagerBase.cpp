@@ -133,7 +133,11 @@ std::optional<LocalizedText> DbManagerBase::GetTextByKey(const std::string& key)
 std::string DbManagerBase::Localize(const std::string& key) {
   auto row = GetTextByKey(key);
   if (!row) {
-    Log::Error(std::string("There is no ") + LocalizedText::kTableName + " with the key " + key);
+    // Said once per key: many texts on screen may share a key, and each refreshes again at
+    // every change of language.
+    if (_missingKeys.insert(key).second) {
+      Log::Error(std::string("There is no ") + LocalizedText::kTableName + " with the key " + key);
+    }
     return "";
   }
   UserSettings* u = userSettings();

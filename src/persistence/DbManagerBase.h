@@ -5,6 +5,7 @@
 
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -165,6 +166,7 @@ class DbManagerBase : public Component {
   Ref<SQLManager> _sqlManager;
   std::optional<UserSettings> _userSettings;
   KeptTable<LocalizedText> _texts;
+  std::set<std::string> _missingKeys;  // keys already reported missing
 };
 
 }  // namespace ib

@@ -72,7 +72,49 @@ inline constexpr const char* POWERUP_MAGNET = "POWERUP_MAGNET";  // MAGNET
 inline constexpr const char* POWERUP_HEALTH = "POWERUP_HEALTH";  // HEALTH
 inline constexpr const char* POWERUP_MOVE_AND_SHOOT = "POWERUP_MOVE_AND_SHOOT";  // MOVE AND SHOOT
 
-inline constexpr std::array<const char*, 65> kAll = {
+inline constexpr const char* DRAG_MARKERS = "DRAG_MARKERS";  // Drag markers onto it
+inline constexpr const char* MARKER_HEAD = "MARKER_HEAD";  // Head
+inline constexpr const char* MARKER_BODY = "MARKER_BODY";  // Body
+inline constexpr const char* MARKER_ARM = "MARKER_ARM";  // Arm
+inline constexpr const char* MARKER_LEG = "MARKER_LEG";  // Leg
+inline constexpr const char* RIGGING_TUTORIAL = "RIGGING_TUTORIAL";  // Drag a marker onto each stroke: / Head, Body, Arms and Legs. / Strokes left unmarked move with the body.
+inline constexpr const char* WEAPON_SWORD = "WEAPON_SWORD";  // Sword
+inline constexpr const char* WEAPON_PISTOL = "WEAPON_PISTOL";  // Pistol
+inline constexpr const char* WEAPON_AXE = "WEAPON_AXE";  // Axe
+inline constexpr const char* WEAPON_HAMMER = "WEAPON_HAMMER";  // Hammer
+inline constexpr const char* WEAPON_SPEAR = "WEAPON_SPEAR";  // Spear
+inline constexpr const char* WEAPON_BOOMERANG = "WEAPON_BOOMERANG";  // Boomerang
+inline constexpr const char* WEAPON_SHOTGUN = "WEAPON_SHOTGUN";  // Shotgun
+inline constexpr const char* WEAPON_SHURIKEN = "WEAPON_SHURIKEN";  // Shuriken
+inline constexpr const char* WEAPON_BAZOOKA = "WEAPON_BAZOOKA";  // Bazooka
+inline constexpr const char* WEAPON_BLASTER = "WEAPON_BLASTER";  // Blaster
+inline constexpr const char* LEVEL_PRIZE = "LEVEL_PRIZE";  // Level prize
+inline constexpr const char* IN_CHESTS = "IN_CHESTS";  // In chests
+inline constexpr const char* BOSS_LOOT = "BOSS_LOOT";  // Boss loot
+inline constexpr const char* KEEP_BUTTON = "KEEP_BUTTON";  // ♥ KEEP
+inline constexpr const char* DONE_BUTTON = "DONE_BUTTON";  // DONE ✔
+inline constexpr const char* WEAPON_BUTTON = "WEAPON_BUTTON";  // WEAPON ▶
+inline constexpr const char* PLAY_BUTTON = "PLAY_BUTTON";  // PLAY ▶
+inline constexpr const char* TAGLINE = "TAGLINE";  // Draw your hero. Send it in.
+inline constexpr const char* CHEST_ROOM = "CHEST_ROOM";  // CHEST ROOM
+inline constexpr const char* MORE_KEYS = "MORE_KEYS";  // +3 KEYS
+inline constexpr const char* NEW_ITEM = "NEW_ITEM";  // NEW ITEM!
+inline constexpr const char* RETRY_BUTTON = "RETRY_BUTTON";  // RETRY ↻
+inline constexpr const char* SWIPE_TO_MOVE = "SWIPE_TO_MOVE";  // SWIPE TO MOVE
+inline constexpr const char* RESUME_BUTTON = "RESUME_BUTTON";  // RESUME ▶
+inline constexpr const char* RESTART_BUTTON = "RESTART_BUTTON";  // RESTART ↻
+inline constexpr const char* SETTINGS_BUTTON = "SETTINGS_BUTTON";  // SETTINGS ⚙
+inline constexpr const char* WATCH_VIDEO = "WATCH_VIDEO";  // WATCH VIDEO
+inline constexpr const char* NO_VIDEO = "NO_VIDEO";  // NO VIDEO RIGHT NOW
+inline constexpr const char* SETTINGS = "SETTINGS";  // SETTINGS
+inline constexpr const char* LANGUAGE = "LANGUAGE";  // LANGUAGE
+inline constexpr const char* MUSIC = "MUSIC";  // MUSIC
+inline constexpr const char* EFFECTS = "EFFECTS";  // EFFECTS
+inline constexpr const char* SOUND_ON = "SOUND_ON";  // ON
+inline constexpr const char* SOUND_OFF = "SOUND_OFF";  // OFF
+inline constexpr const char* BACK = "BACK";  // BACK ◀
+
+inline constexpr std::array<const char*, 106> kAll = {
     LEVEL,
     TAP_TO_START,
     DRAW_YOUR_MONSTER,
@@ -138,6 +180,47 @@ inline constexpr std::array<const char*, 65> kAll = {
     POWERUP_MAGNET,
     POWERUP_HEALTH,
     POWERUP_MOVE_AND_SHOOT,
+    DRAG_MARKERS,
+    MARKER_HEAD,
+    MARKER_BODY,
+    MARKER_ARM,
+    MARKER_LEG,
+    RIGGING_TUTORIAL,
+    WEAPON_SWORD,
+    WEAPON_PISTOL,
+    WEAPON_AXE,
+    WEAPON_HAMMER,
+    WEAPON_SPEAR,
+    WEAPON_BOOMERANG,
+    WEAPON_SHOTGUN,
+    WEAPON_SHURIKEN,
+    WEAPON_BAZOOKA,
+    WEAPON_BLASTER,
+    LEVEL_PRIZE,
+    IN_CHESTS,
+    BOSS_LOOT,
+    KEEP_BUTTON,
+    DONE_BUTTON,
+    WEAPON_BUTTON,
+    PLAY_BUTTON,
+    TAGLINE,
+    CHEST_ROOM,
+    MORE_KEYS,
+    NEW_ITEM,
+    RETRY_BUTTON,
+    SWIPE_TO_MOVE,
+    RESUME_BUTTON,
+    RESTART_BUTTON,
+    SETTINGS_BUTTON,
+    WATCH_VIDEO,
+    NO_VIDEO,
+    SETTINGS,
+    LANGUAGE,
+    MUSIC,
+    EFFECTS,
+    SOUND_ON,
+    SOUND_OFF,
+    BACK,
 };
 
 }  // namespace ib::textkeys

@@ -1,5 +1,7 @@
 #include "services/FeedbackManager.h"
 
+#include "persistence/AutoLocalizedText.h"
+#include "persistence/TextKeys.h"
 #include <algorithm>
 
 #include "flow/GameManager.h"
@@ -84,7 +86,7 @@ void FeedbackManager::NewMessage(glm::vec2 at) {
   Text* text = made ? made->GetComponentInChildren<Text>(true) : nullptr;
   if (!text) return;
   lastComboText = text;
-  text->SetText(ComboText(currentCombo));
+  AutoLocalizedText::Show(text, textkeys::COMBO, {std::to_string(currentCombo)}, ComboText(currentCombo));
   text->SetColor(MilestoneColor(colorByMilestone, currentCombo, milestoneInterval));
   made->SetActive(true);
   made->SetPosition(glm::vec3(at.x * Screen::width, at.y * Screen::height, 0.0f));
@@ -100,7 +102,7 @@ void FeedbackManager::RefreshMessage() {
   if (!lastComboText) return;
   Node* message = lastComboText->node();
   lastComboText->SetColor(MilestoneColor(colorByMilestone, currentCombo, milestoneInterval));
-  lastComboText->SetText(ComboText(currentCombo));
+  AutoLocalizedText::Show(lastComboText.get(), textkeys::COMBO, {std::to_string(currentCombo)}, ComboText(currentCombo));
   DOKill(message);
   DOScale(message, 1.0f, 0.15f).SetEase(Ease::OutBack);
   ShakeThenShrink(30.0f);

@@ -11,7 +11,7 @@ TEST(CommandLineTest, ReadsEveryOption) {
   CommandLine cl = ParseCommandLine({"--headless", "--data-dir", "/tmp/d", "--window", "540x960", "--seed", "7",
                                      "--fixed-dt", "0.02", "--frames", "180", "--script", "s.json",
                                      "--screenshot", "a.png@80", "--screenshot", "end.png", "--dump", "d.json",
-                                     "--level", "12", "--log", "l.txt", "--analytics", "--ads", "flaky",
+                                     "--level", "12", "--log", "l.txt", "--analytics", "--ads", "flaky", "--language", "ja_JP.UTF-8",
                                      "--remote-config", "https://config.example/inkbrawl.json"});
   ASSERT_EQ(cl.error, "");
   const RunOptions& o = cl.options;
@@ -32,11 +32,13 @@ TEST(CommandLineTest, ReadsEveryOption) {
   EXPECT_EQ(o.logFile, "l.txt");
   EXPECT_TRUE(o.analytics);
   EXPECT_EQ(o.ads, "flaky");
+  EXPECT_EQ(o.language, "ja_JP.UTF-8");
   EXPECT_EQ(o.remoteConfig, "https://config.example/inkbrawl.json");
   EXPECT_TRUE(o.virtualClock());
   const RunOptions plain = ParseCommandLine({}).options;
   EXPECT_FALSE(plain.analytics);
   EXPECT_EQ(plain.ads, "ready");
+  EXPECT_EQ(plain.language, "") << "the stored language";
   EXPECT_EQ(plain.remoteConfig, "");
 }
 
@@ -104,6 +106,8 @@ TEST(CommandLineTest, UsageErrorsSayWhatIsWrong) {
       {{"--ads", "sometimes"}, "--ads takes ready, none or flaky, not sometimes"},
       {{"--ads", "Ready"}, "--ads takes ready, none or flaky, not Ready"},
       {{"--ads"}, "--ads needs a value"},
+      {{"--language"}, "--language needs a value"},
+      {{"--language", ""}, "--language takes a language name"},
       {{"--remote-config", "config.json"}, "--remote-config takes an http:// or https:// address, not config.json"},
       {{"--remote-config", "file:///etc/passwd"},
        "--remote-config takes an http:// or https:// address, not file:///etc/passwd"},

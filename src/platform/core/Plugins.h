@@ -40,6 +40,7 @@ struct RunOptions {
   std::string logFile;
   std::string remoteConfig;
   std::string ads = "ready";
+  std::string language;  // the player's language for this start (stored); empty: the stored one
   bool analytics = false;
   bool dev = false;
   bool sandbox = false;

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <unordered_set>
 
 #define STBTT_STATIC
 #define STB_TRUETYPE_IMPLEMENTATION
@@ -44,6 +46,18 @@ const char* const kRegular[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
                                 "/usr/share/fonts/TTF/DejaVuSans.ttf"};
 const char* const kBold[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
                              "/usr/share/fonts/TTF/DejaVuSans-Bold.ttf"};
+// Chinese, Japanese and the rest DejaVu lacks (fonts-droid-fallback, or WenQuanYi).
+const char* const kFallback[] = {"/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf",
+                                 "/usr/share/fonts-droid-fallback/truetype/DroidSansFallback.ttf",
+                                 "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"};
+
+int bakedGlyphs = 0;
+
+// Letters with nothing to draw: spaces and controls never need a glyph.
+bool IsBlank(std::uint32_t cp) {
+  return cp < 0x21 || cp == 0x7F || cp == 0xA0 || (cp >= 0x2000 && cp <= 0x200F) || cp == 0x3000 ||
+         cp == 0xFEFF;
+}
 
 stbtt_fontinfo* Info(unsigned char* raw) { return reinterpret_cast<stbtt_fontinfo*>(raw); }
 
@@ -121,6 +135,40 @@ Font::Font(const std::string& path) {
   ok_ = true;
 }
 
+Font* Font::Fallback() {
+  // Opened the first time a text needs a letter DejaVu lacks, and kept for the run.
+  static Font* fallback = []() -> Font* {
+    std::error_code ec;
+    for (const char* path : kFallback) {
+      if (!std::filesystem::exists(path, ec)) continue;
+      auto* font = new Font(path);
+      if (font->ok()) return font;
+      Log::Warning("Font " + font->error_);
+      delete font;
+    }
+    Log::Warning(std::string("No font for Chinese and Japanese letters: ") + kFallback[0] +
+                 " is missing (install fonts-droid-fallback)");
+    return nullptr;
+  }();
+  return fallback;
+}
+
+bool Font::Draws(std::uint32_t cp) {
+  if (IsBlank(cp)) return true;
+  if (ok_ && stbtt_FindGlyphIndex(Info(info_), static_cast<int>(cp)) != 0) return true;
+  Font* f = Fallback();
+  return f && f != this && stbtt_FindGlyphIndex(Info(f->info_), static_cast<int>(cp)) != 0;
+}
+
+int Font::BakedGlyphCount() { return bakedGlyphs; }
+
+float Font::AtlasFill() {
+  const Atlas& a = TheAtlas();
+  return static_cast<float>(a.penY + a.rowHeight) / static_cast<float>(kAtlas);
+}
+
+int Font::AtlasSize() { return kAtlas; }
+
 Font& Font::Get(bool bold) {
   auto open = [](const char* const* paths, std::size_t n) {
     std::error_code ec;
@@ -144,6 +192,21 @@ const Font::Glyph& Font::GlyphOf(std::uint32_t cp) {
   if (it != glyphs_.end()) return it->second;
   Glyph g;
   g.index = stbtt_FindGlyphIndex(Info(info_), static_cast<int>(cp));
+  if (g.index == 0 && !IsBlank(cp)) {
+    Font* f = Fallback();
+    if (f && f != this && stbtt_FindGlyphIndex(Info(f->info_), static_cast<int>(cp)) != 0) {
+      // Both faces bake at the same line height, so the other face's glyph fits this line.
+      Glyph borrowed = f->GlyphOf(cp);
+      borrowed.fromFallback = true;
+      return glyphs_.emplace(cp, borrowed).first->second;
+    }
+    static std::unordered_set<std::uint32_t> reported;
+    if (reported.insert(cp).second) {
+      char hex[16];
+      std::snprintf(hex, sizeof(hex), "U+%04X", static_cast<unsigned>(cp));
+      Log::Warning(std::string("No font draws the letter ") + hex + ": it shows as a box");
+    }
+  }
   int adv = 0, lsb = 0;
   stbtt_GetGlyphHMetrics(Info(info_), g.index, &adv, &lsb);
   g.advance = static_cast<float>(adv) * scale_;
@@ -168,6 +231,7 @@ const Font::Glyph& Font::GlyphOf(std::uint32_t cp) {
             sdf + static_cast<std::size_t>(y) * static_cast<std::size_t>(w), static_cast<std::size_t>(w));
       }
       g.baked = true;
+      ++bakedGlyphs;
       g.offset = {static_cast<float>(xo), static_cast<float>(yo)};
       g.size = {static_cast<float>(w), static_cast<float>(h)};
       g.uvMin = glm::vec2(a.penX, a.penY) / static_cast<float>(kAtlas);
@@ -183,7 +247,10 @@ const Font::Glyph& Font::GlyphOf(std::uint32_t cp) {
 }
 
 float Font::Kern(std::uint32_t a, std::uint32_t b) {
-  int ga = GlyphOf(a).index, gb = GlyphOf(b).index;
+  const Glyph& first = GlyphOf(a);
+  const Glyph& second = GlyphOf(b);
+  if (first.fromFallback || second.fromFallback) return 0.0f;  // no kerning across faces
+  int ga = first.index, gb = second.index;
   return static_cast<float>(stbtt_GetGlyphKernAdvance(Info(info_), ga, gb)) * scale_;
 }
 

@@ -1,7 +1,10 @@
 #pragma once
 // The game's font (DejaVu Sans, regular and bold) through stb_truetype: glyphs are baked on
 // first use as distance fields into one shared atlas, so text stays crisp at every size and
-// can carry an outline. Layout works on the CPU alone (the UI measures text without a GPU).
+// can carry an outline. A letter DejaVu lacks (Chinese, Japanese) comes from the fallback face
+// (Droid Sans Fallback), opened the first time a text needs one; a letter no face has is
+// logged once and shows as the font's box. Layout works on the CPU alone (the UI measures
+// text without a GPU).
 
 #include <cstdint>
 #include <glm/glm.hpp>
@@ -34,6 +37,13 @@ class Font {
   // An outline of this many pixels at this size, in the atlas's distance units (0 to 0.5).
   static float OutlineToField(float outlinePixels, float size);
 
+  // True when this face or the fallback face draws the letter (blanks always count as drawn).
+  bool Draws(std::uint32_t codepoint);
+  // Glyphs baked into the atlas so far, the atlas's side in pixels and the share of its rows used.
+  static int BakedGlyphCount();
+  static int AtlasSize();
+  static float AtlasFill();
+
   // The atlas texture with every baked glyph uploaded (GPU only; 0 without one).
   static unsigned AtlasTexture();
   // Makes TextMetrics measure with this font.
@@ -46,7 +56,10 @@ class Font {
     float advance = 0, bearing = 0;  // base pixels
     glm::vec2 offset{0}, size{0};    // base pixels, y down from the baseline
     glm::vec2 uvMin{0}, uvMax{0};
+    bool fromFallback = false;  // baked from the fallback face (index is that face's)
   };
+  // The face for letters DejaVu lacks; null when none is installed (warned once).
+  static Font* Fallback();
   explicit Font(const std::string& path);
   const Glyph& GlyphOf(std::uint32_t codepoint);
   float Kern(std::uint32_t a, std::uint32_t b);
