@@ -35,7 +35,7 @@ void Collect(const nlohmann::json& j, const std::string& file, ShownTexts& out) 
 ShownTexts ShippedScreens() {
   ShownTexts out;
   const fs::path content = INKBRAWL_SOURCE_DIR "/content";
-  for (const fs::path dir : {content / "scenes", content / "templates" / "ui"}) {
+  for (const fs::path& dir : {content / "scenes", content / "templates" / "ui"}) {
     for (const auto& e : fs::directory_iterator(dir)) {
       if (e.path().extension() != ".json") continue;
       std::ifstream in(e.path());
