@@ -92,6 +92,7 @@ int RunApp(const RunOptions& options) {
   Application::persistentDataPath = dataDir;
   Application::headless = options.headless;
   Application::noRender = options.noRender;
+  Application::isEditor = options.dev;
   Application::quitRequested = false;
   Random::Seed(options.seed);
   InputScriptPlayer::ResetFailure();
