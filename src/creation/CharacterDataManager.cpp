@@ -114,7 +114,8 @@ void CharacterDataManager::Update() {
     }
   }
   if (Input::GetKeyDown(KeyCode::L)) {
-    if (Node* rebuilt = LoadCharacter(PlayerPrefs::GetString(kSavedMonsterKey, ""))) rebuilt->SetPosition(glm::vec3(0.0f));
+    // The record puts the hero where it was saved; the rebuilt one then moves to the origin.
+    BuildCharacter(PlayerPrefs::GetString(kSavedMonsterKey, ""), glm::vec3(0.0f));
   }
 }
 
@@ -212,7 +213,9 @@ std::string CharacterDataManager::SaveCharacter(Node* hero) {
   return WriteSerializableCharacter(c);
 }
 
-Node* CharacterDataManager::LoadCharacter(const std::string& text) {
+Node* CharacterDataManager::LoadCharacter(const std::string& text) { return BuildCharacter(text, std::nullopt); }
+
+Node* CharacterDataManager::BuildCharacter(const std::string& text, std::optional<glm::vec3> moveTo) {
   Engine* e = engine();
   if (!e) return nullptr;
   std::string error;
@@ -226,11 +229,11 @@ Node* CharacterDataManager::LoadCharacter(const std::string& text) {
     Log::Warning("(CharacterDataManager) no hero template \"" + characterTemplate.name + "\" to build the saved hero on");
     return nullptr;
   }
-  StartSequence(ApplyRecord(Ref<Node>(clone), std::move(*record)));
+  StartSequence(ApplyRecord(Ref<Node>(clone), std::move(*record), moveTo));
   return clone;
 }
 
-Task CharacterDataManager::ApplyRecord(Ref<Node> clone, SerializableCharacter record) {
+Task CharacterDataManager::ApplyRecord(Ref<Node> clone, SerializableCharacter record, std::optional<glm::vec3> moveTo) {
   co_await NextFrame();
   Node* hero = clone.get();
   if (!hero || hero->IsDestroyed()) co_return;
@@ -240,6 +243,7 @@ Task CharacterDataManager::ApplyRecord(Ref<Node> clone, SerializableCharacter re
   SetBox(fighter ? fighter->movementCollider.get() : nullptr, record.characterMovementCollider);
   for (const SerializableBodyPart& part : record.serializableBodyParts) BuildBodyPart(hero, part);
   if (record.serializableWeapon.hasWeapon) BuildWeapon(hero, record.serializableWeapon);
+  if (moveTo) hero->SetPosition(*moveTo);
 }
 
 void CharacterDataManager::BuildTube(Node* n, const SerializableTubeShape& shape, const std::string& materialName) {

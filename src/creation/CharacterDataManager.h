@@ -15,8 +15,11 @@
 // with.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include <glm/glm.hpp>
 
 #include "persistence/SerializableCharacter.h"
 #include "platform/core/Component.h"
@@ -59,7 +62,8 @@ class CharacterDataManager : public Component {
   static Node* GetChildWithName(Node* node, const std::string& name);
 
  private:
-  Task ApplyRecord(Ref<Node> clone, SerializableCharacter record);
+  Node* BuildCharacter(const std::string& text, std::optional<glm::vec3> moveTo);
+  Task ApplyRecord(Ref<Node> clone, SerializableCharacter record, std::optional<glm::vec3> moveTo);
   void BuildBodyPart(Node* clone, const SerializableBodyPart& record);
   void BuildWeapon(Node* clone, const SerializableWeapon& record);
   void BuildTube(Node* n, const SerializableTubeShape& shape, const std::string& materialName);
