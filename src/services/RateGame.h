@@ -15,6 +15,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Graphic.h"
 
 namespace ib {
 
