@@ -49,10 +49,11 @@ void DevManager::Fields(FieldVisitor& v) {
 }
 
 void DevManager::Awake() {
-  if (!Application::isEditor) {
-    node()->SetActive(false);  // a player's run has no developer panel
-    return;
-  }
+  if (!Application::isEditor) node()->SetActive(false);  // a player's run has no developer panel
+}
+
+// Once the whole scene is awake: the toggles and the level controller are there.
+void DevManager::Start() {
   if (Toggle* t = colorsToggle.get()) {
     t->SetIsOnWithoutNotify(blockSquare);
     t->onValueChanged.AddListener([this](bool on) { SetColorPalette(on); });

@@ -31,6 +31,7 @@ class DevManager : public Component {
 
   void Fields(FieldVisitor& v) override;
   void Awake() override;
+  void Start() override;
   void Update() override;
 
   // Opens or closes the panel.
