@@ -97,6 +97,7 @@ int RunApp(const RunOptions& options) {
   // Only a player at a window hears sound and sees shared GIFs' folder open.
   Audio::deviceAllowed = !options.headless && !options.noRender;
   ShareSheet::openFolders = !options.headless && !options.noRender && !options.noOpen;
+  Application::isEditor = options.dev;
   Application::quitRequested = false;
   Random::Seed(options.seed);
   InputScriptPlayer::ResetFailure();

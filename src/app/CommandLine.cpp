@@ -80,7 +80,11 @@ Draw a hero, send it into the level, beat the stickmen.
   --analytics              send analytics events (to analytics.jsonl in the data
                            folder) whatever the game's settings say
   --sandbox                the platform sandbox instead of the game
-  --no-open                do not open shared pictures with the desktop
+  --no-open                do not open shared pictures or store links with the desktop
+  --dev                    a developer run: the developer panel (F1 or the hidden
+                           button top left) and the editor keys (R restart, N next,
+                           B back, T fast, Y slow, S save the hero, L build the saved
+                           hero); ads and remote settings behave as in the editor
   --help                   this text
   --version                the game's version
 )";
@@ -125,6 +129,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       o.sandbox = true;
     } else if (a == "--no-open") {
       o.noOpen = true;
+    } else if (a == "--dev") {
+      o.dev = true;
     } else if (a == "--analytics") {
       o.analytics = true;
     } else if (a == "--ads") {

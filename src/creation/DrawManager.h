@@ -50,6 +50,8 @@ class DrawManager : public Component {
 
   // Survive scene reloads: once FREE, automatic rigging stays on for the run.
   static inline DrawMode currentDrawMode = DrawMode::RIGGING;
+  // Keep the rigging colours on the parts; a developer switch, kept across level loads.
+  static inline bool keepRigColor = false;
   // True after a lost level (the next level starts with a fresh body).
   static inline bool lostLastGame = false;
   // Remembers how the level ended, for the next level's drawing phases.

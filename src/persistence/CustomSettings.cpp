@@ -54,6 +54,9 @@ bool GameSettings::LoadFrom(const std::string& file, GameSettings& out) {
   ReadSwitch(j, "sendAnalyticsEvents", loaded.sendAnalyticsEvents, file);
   ReadSwitch(j, "disableVorlundSDK", loaded.disableVorlundSDK, file);
   ReadAddress(j, "remoteConfigUrl", loaded.remoteConfigUrl, file);
+  ReadAddress(j, "storeLink", loaded.storeLink, file);
+  if (auto it = j.find("chinaApplicationIdentifier"); it != j.end() && it->is_string())
+    loaded.chinaApplicationIdentifier = it->get<std::string>();
   out = loaded;
   return true;
 }

@@ -14,6 +14,10 @@ struct GameSettings {
   // The http(s) address of the remote configuration (a JSON object of name -> text); empty:
   // none, and the game runs on the values it stored. --remote-config takes its place.
   std::string remoteConfigUrl;
+  // The game's store page (http or https), where players who give four or five stars go.
+  std::string storeLink;
+  // The bundle identifier of the regional edition, which rates under its own app identifier.
+  std::string chinaApplicationIdentifier;
 
   // The loaded asset (read from the content folder on first use).
   static GameSettings& Get();

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "services/RateGame.h"
+
 #include <climits>
 
 #include "FlowTest.h"
@@ -469,7 +471,8 @@ TEST_F(GameManagerTest, LevelLoadSetsUpTheScoreBarBannerAndRating) {
   StoreIndices(2, 1, 1);
   GameManager* gm = LoadGame();
   EXPECT_FLOAT_EQ(gm->progressBar->requiredScore, 1.0f);
-  EXPECT_TRUE(log.Has("RateGame.Init(2)"));
+  ASSERT_NE(gm->rateGame.get(), nullptr);
+  EXPECT_EQ(gm->rateGame->currentLevel, 2);
   EXPECT_EQ(gm->currentState, GameState::Menu);
   EXPECT_TRUE(gm->levelChrono && gm->levelChrono->IsRunning());
   NextFrame();

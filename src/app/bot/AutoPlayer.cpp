@@ -219,6 +219,13 @@ void AutoPlayer::Think() {
     return;
   }
 
+  // The rating prompt covers the screen until it is answered.
+  if (std::optional<std::string> answer = bot::PickRatingButton(Shown("RatingMainPanel"))) {
+    Tap(*answer);
+    Pause(0.8);
+    return;
+  }
+
   switch (step_) {
     case Step::Start: {
       UIManager* ui = gm->uIManager.get();

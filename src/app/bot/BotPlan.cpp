@@ -292,4 +292,9 @@ std::string ReportLine(const LevelReport& level) {
          seconds + "s " + std::to_string(level.kills) + (level.kills == 1 ? " kill" : " kills");
 }
 
+std::optional<std::string> PickRatingButton(bool promptShown) {
+  if (!promptShown) return std::nullopt;
+  return std::string("RateLaterButton");
+}
+
 }  // namespace ib::bot

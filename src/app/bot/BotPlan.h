@@ -109,6 +109,10 @@ struct ShopOffer {
 // balance covers; none when nothing is affordable.
 std::optional<std::string> PickColourToBuy(const std::vector<ShopOffer>& palette, int balance);
 
+// The rating prompt: the bot puts it off ("later"), so it never sends anyone to the store; none
+// while no prompt shows.
+std::optional<std::string> PickRatingButton(bool promptShown);
+
 // The chest room: a closed chest while keys are left, else the way out once it shows (the bot
 // watches no video for keys); none while it has to wait.
 std::optional<std::string> PickChestRoomButton(const std::vector<std::string>& closedChests, int keysLeft,

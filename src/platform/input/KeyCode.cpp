@@ -33,6 +33,8 @@ KeyCode KeyCodeFromSdl(int k) {
       return KeyCode::LeftArrow;
     case SDLK_RIGHT:
       return KeyCode::RightArrow;
+    case SDLK_F1:
+      return KeyCode::F1;
     default:
       return KeyCode::None;
   }
@@ -47,6 +49,7 @@ constexpr Named kNames[] = {
     {"Space", KeyCode::Space},         {"Escape", KeyCode::Escape},  {"Return", KeyCode::Return},
     {"Backspace", KeyCode::Backspace}, {"Tab", KeyCode::Tab},        {"Up", KeyCode::UpArrow},
     {"Down", KeyCode::DownArrow},      {"Left", KeyCode::LeftArrow}, {"Right", KeyCode::RightArrow},
+    {"F1", KeyCode::F1},
 };
 }  // namespace
 

@@ -1,6 +1,6 @@
 #pragma once
 // The keys the game and its tools read: letters, digits, space, escape, return, backspace, tab
-// and the arrows. Other keys read as None.
+// the arrows and F1. Other keys read as None.
 
 #include <string>
 
@@ -53,12 +53,13 @@ enum class KeyCode {
   DownArrow,
   LeftArrow,
   RightArrow,
+  F1,
 };
 
 // The key for an SDL key symbol (SDL_Keycode); None for keys the game does not use.
 KeyCode KeyCodeFromSdl(int sdlKeycode);
 // The key an input script names: "A".."Z", "0".."9", "Space", "Escape", "Return", "Backspace",
-// "Tab", "Up", "Down", "Left", "Right" (in any case); None when unknown.
+// "Tab", "Up", "Down", "Left", "Right", "F1" (in any case); None when unknown.
 KeyCode KeyCodeFromName(const std::string& name);
 // The name scripts use for a key.
 std::string KeyName(KeyCode key);
