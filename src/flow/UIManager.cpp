@@ -1,5 +1,6 @@
 #include "flow/UIManager.h"
 
+#include "meta/RewardedVideo.h"
 #include "persistence/AutoLocalizedText.h"
 #include "persistence/TextKeys.h"
 #include <algorithm>
@@ -126,14 +127,9 @@ void SetActive(const Ref<Node>& n, bool on) {
 }
 
 // The ads rules live on the services node, which the game scene may run without (tests, tools).
-MaxAdsManager* Ads() {
-  ServicesManager* services = ServicesManager::get();
-  return services ? services->adsManager.get() : nullptr;
-}
-
 // Runs then once the interstitial that is due (if any) has closed.
 void AfterInterstitial(std::function<void()> then) {
-  if (MaxAdsManager* ads = Ads()) {
+  if (MaxAdsManager* ads = RewardedVideo::Ads()) {
     ads->ShowInterstitialIfNeeded(std::move(then));
   } else {
     then();

@@ -7,6 +7,7 @@
 #include "meta/BossLootRules.h"
 #include "meta/LootButtonController.h"
 #include "meta/RewardItems.h"
+#include "meta/RewardedVideo.h"
 #include "meta/ShopButton.h"
 #include "persistence/CustomSettings.h"
 #include "platform/core/Application.h"
@@ -46,24 +47,6 @@ void BossLootController::Fields(FieldVisitor& v) {
   v.Field("mainGrayColor", mainGrayColor);
   v.Field("mainOutlineGrayColor", mainOutlineGrayColor);
 }
-
-namespace {
-
-MaxAdsManager* Ads() {
-  ServicesManager* services = ServicesManager::get();
-  return services ? services->adsManager.get() : nullptr;
-}
-
-// Without the publisher's services (or in the editor) a reward is granted without a video.
-bool GrantsWithoutVideo() { return Application::isEditor || CustomSettings::GameSettings::Get().disableVorlundSDK; }
-
-bool VideoReady() {
-  if (GrantsWithoutVideo()) return true;
-  MaxAdsManager* ads = Ads();
-  return ads && ads->IsRewardedReady();
-}
-
-}  // namespace
 
 void BossLootController::SetupAndShow() {
   Log::Info("BossLootController.SetupAndShow()");
@@ -134,7 +117,7 @@ void BossLootController::SetupAndShow() {
       if (self) self->OnNoThanksPress();
     });
   }
-  offersVideo = VideoReady();
+  offersVideo = RewardedVideo::OnOffer();
   if (!offersVideo) {
     if (loaderIcon) loaderIcon->SetActive(true);
     ApplyGrayLook();
@@ -175,7 +158,7 @@ void BossLootController::RestoreLook() {
 }
 
 Task BossLootController::WaitForVideo() {
-  co_await WaitUntil([] { return VideoReady(); });
+  co_await WaitUntil([] { return RewardedVideo::OnOffer(); });
   if (loaderIcon) loaderIcon->SetActive(false);
   RestoreLook();
   offersVideo = true;
@@ -184,12 +167,12 @@ Task BossLootController::WaitForVideo() {
 void BossLootController::OnGetItButtonPress() {
   // One request at a time: a second press while the video runs would take the loot twice.
   if (!showing_ || showingRewardedVideo) return;
-  if (GrantsWithoutVideo()) {
+  if (RewardedVideo::GrantsWithoutVideo()) {
     showingRewardedVideo = true;
     OnComeFromReward(true);
     return;
   }
-  MaxAdsManager* ads = Ads();
+  MaxAdsManager* ads = RewardedVideo::Ads();
   if (!ads || !ads->IsRewardedReady()) {
     // The ad service would not answer now: the button stays grey until a video is ready.
     Log::Info("(BossLootController) no rewarded video is ready");

@@ -1,5 +1,6 @@
 #include "meta/ChestSystemUltimate.h"
 
+#include "meta/RewardedVideo.h"
 #include "persistence/AutoLocalizedText.h"
 #include "persistence/TextKeys.h"
 #include "creation/DrawManager.h"
@@ -41,11 +42,6 @@ IB_AT_STARTUP(RegisterChestRoomCalls) {
 }
 
 namespace {
-
-MaxAdsManager* Ads() {
-  ServicesManager* s = ServicesManager::get();
-  return s ? s->adsManager.get() : nullptr;
-}
 
 bool Shown(const Ref<Node>& n) { return n && n->activeSelf(); }
 
@@ -111,7 +107,7 @@ void ChestSystemUltimate::Start() {
 void ChestSystemUltimate::Update() {
   // The video button looks grey, with its loader, while no video is ready.
   if (!Shown(rvButton)) return;
-  MaxAdsManager* ads = Ads();
+  MaxAdsManager* ads = RewardedVideo::Ads();
   const bool ready = CustomSettings::GameSettings::Get().disableVorlundSDK || (ads && ads->IsRewardedReady());
   if (ready == !greyed_) return;
   greyed_ = !ready;
@@ -441,7 +437,7 @@ void ChestSystemUltimate::OnGetMoreKeysPress() {
     OnGetKeysSuccess(true);
     return;
   }
-  MaxAdsManager* ads = Ads();
+  MaxAdsManager* ads = RewardedVideo::Ads();
   // With no video ready the ad service never answers: the button waits, grey, for one.
   if (!ads || !ads->IsRewardedReady()) return;
   showingRewardedVideo = true;

@@ -5,6 +5,7 @@
 #include "flow/UIManager.h"
 #include "meta/ItemProgressRules.h"
 #include "meta/RewardItems.h"
+#include "meta/RewardedVideo.h"
 #include "persistence/CustomSettings.h"
 #include "persistence/DbManager.h"
 #include "platform/core/Application.h"
@@ -55,23 +56,6 @@ void KeepOrLooseController::Fields(FieldVisitor& v) {
   v.Field("mainGrayColor", mainGrayColor);
   v.Field("mainOutlineGrayColor", mainOutlineGrayColor);
 }
-
-namespace {
-
-MaxAdsManager* Ads() {
-  ServicesManager* services = ServicesManager::get();
-  return services ? services->adsManager.get() : nullptr;
-}
-
-bool GrantsWithoutVideo() { return Application::isEditor || CustomSettings::GameSettings::Get().disableVorlundSDK; }
-
-bool VideoReady() {
-  if (GrantsWithoutVideo()) return true;
-  MaxAdsManager* ads = Ads();
-  return ads && ads->IsRewardedReady();
-}
-
-}  // namespace
 
 int KeepOrLooseController::ListSize() const {
   DbManager* db = DbManager::get();
@@ -126,7 +110,7 @@ void KeepOrLooseController::Start() {
       });
     }
   }
-  offersVideo = VideoReady();
+  offersVideo = RewardedVideo::OnOffer();
   if (!offersVideo) {
     if (loaderImage) loaderImage->SetActive(true);
     ApplyGrayLook();
@@ -167,7 +151,7 @@ void KeepOrLooseController::RestoreLook() {
 }
 
 Task KeepOrLooseController::WaitForVideo() {
-  co_await WaitUntil([] { return VideoReady(); });
+  co_await WaitUntil([] { return RewardedVideo::OnOffer(); });
   waiting_ = false;
   if (loaderImage) loaderImage->SetActive(false);
   RestoreLook();
@@ -259,12 +243,12 @@ void KeepOrLooseController::StoreChoice(bool won) {
 
 void KeepOrLooseController::ShowRewardedVideo() {
   if (showingRewardedVideo || !offering_ || decided_) return;
-  if (GrantsWithoutVideo()) {
+  if (RewardedVideo::GrantsWithoutVideo()) {
     showingRewardedVideo = true;
     RewardCallback(true);
     return;
   }
-  MaxAdsManager* ads = Ads();
+  MaxAdsManager* ads = RewardedVideo::Ads();
   if (!ads || !ads->IsRewardedReady()) {
     // The ad service would not answer now: the button stays usable and grey until one is.
     Log::Info("(KeepOrLooseController) no rewarded video is ready");

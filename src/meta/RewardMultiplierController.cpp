@@ -3,6 +3,7 @@
 #include "flow/GameManager.h"
 #include "flow/LevelView.h"
 #include "flow/UIManager.h"
+#include "meta/RewardedVideo.h"
 #include "persistence/CustomSettings.h"
 #include "platform/core/Application.h"
 #include "platform/core/ComponentRegistry.h"
@@ -78,14 +79,6 @@ void RewardMultiplierController::Fields(FieldVisitor& v) {
 
 namespace {
 
-MaxAdsManager* Ads() {
-  ServicesManager* services = ServicesManager::get();
-  return services ? services->adsManager.get() : nullptr;
-}
-
-// Without the publisher's services (or in the editor) a reward is granted without a video.
-bool GrantsWithoutVideo() { return Application::isEditor || CustomSettings::GameSettings::Get().disableVorlundSDK; }
-
 void TintImagesUnder(const Ref<Node>& n, glm::vec4 colour) {
   if (!n) return;
   for (Image* image : n->GetComponentsInChildren<Image>(true)) image->SetColor(colour);
@@ -109,11 +102,7 @@ void PlaceOn(Node* what, Node* where) {
 
 }  // namespace
 
-bool RewardMultiplierController::VideoReady() {
-  if (GrantsWithoutVideo()) return true;
-  MaxAdsManager* ads = Ads();
-  return ads && ads->IsRewardedReady();
-}
+bool RewardMultiplierController::VideoReady() { return RewardedVideo::OnOffer(); }
 
 void RewardMultiplierController::OnEnable() {
   if (setUp_) return;
@@ -297,12 +286,12 @@ Task RewardMultiplierController::NoVideoNotice() {
 
 void RewardMultiplierController::ShowRewardedVideo() {
   if (showingRewardedVideo || disabled_) return;
-  if (GrantsWithoutVideo()) {
+  if (RewardedVideo::GrantsWithoutVideo()) {
     showingRewardedVideo = true;
     RewardCallback(true);
     return;
   }
-  MaxAdsManager* ads = Ads();
+  MaxAdsManager* ads = RewardedVideo::Ads();
   if (!ads || !ads->IsRewardedReady()) {
     // The ad service would not answer a request now: the button says so and stays usable,
     // grey until a video is ready.

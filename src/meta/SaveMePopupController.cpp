@@ -1,3 +1,4 @@
+#include "meta/RewardedVideo.h"
 #include "meta/SaveMePopupController.h"
 
 #include <cmath>
@@ -47,14 +48,7 @@ void SaveMePopupController::Fields(FieldVisitor& v) {
 
 namespace {
 
-MaxAdsManager* Ads() {
-  ServicesManager* services = ServicesManager::get();
-  return services ? services->adsManager.get() : nullptr;
-}
-
 // Without the publisher's services (or in the editor) the reward comes without a video.
-bool GrantsWithoutVideo() { return Application::isEditor || CustomSettings::GameSettings::Get().disableVorlundSDK; }
-
 std::optional<Stopwatch>* PhaseStopwatch() {
   DrawManager* dm = DrawManager::get();
   return dm ? &dm->chrono : nullptr;
@@ -113,8 +107,8 @@ void SaveMePopupController::ClosePopup() {
 
 void SaveMePopupController::OnViewVideoPress() {
   if (watchingVideo_) return;
-  MaxAdsManager* ads = Ads();
-  const bool grants = GrantsWithoutVideo();
+  MaxAdsManager* ads = RewardedVideo::Ads();
+  const bool grants = RewardedVideo::GrantsWithoutVideo();
   if (!grants && !(ads && ads->IsRewardedReady())) return;
   activeCountdown = false;
   watchingVideo_ = true;
