@@ -22,15 +22,6 @@ namespace {
 
 class BossLootScenario : public GameScenario {
  protected:
-  std::string Screen() {
-    nlohmann::json out;
-    WriteDump(*engine, out);
-    return out["screen"];
-  }
-  bool RunUntil(const std::function<bool()>& done, float seconds) {
-    for (int i = 0; i < static_cast<int>(seconds * 60.0f) && !done(); ++i) RunFrames(1);
-    return done();
-  }
   BossLootController* Loot() const { return game()->bossController.get(); }
   // Plays the boss level (shown level 10) with this loot until its boss falls.
   void BossFalls(const std::string& loot) {

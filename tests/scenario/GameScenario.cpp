@@ -1,7 +1,10 @@
 #include "GameScenario.h"
 
+#include <nlohmann/json.hpp>
+
 #include "app/StartUp.h"
 #include "persistence/DbManager.h"
+#include "platform/audio/Audio.h"
 #include "platform/core/Application.h"
 #include "platform/core/Plugins.h"
 #include "platform/core/SceneManager.h"
@@ -9,7 +12,6 @@
 #include "platform/input/Input.h"
 #include "platform/input/InputScript.h"
 #include "platform/input/InputSystem.h"
-#include "platform/audio/Audio.h"
 #include "platform/media/Haptics.h"
 #include "platform/net/Analytics.h"
 #include "platform/render/Camera.h"
@@ -59,6 +61,17 @@ bool GameScenario::StartGame(int shownLevel, DrawMode mode) {
   for (int i = 0; i < 600 && !(engine->Scenes().activeSceneIndex() == 1 && GameManager::get()); ++i) RunFrames(1);
   RunFrames(2);
   return GameManager::get() != nullptr && DrawManager::get() != nullptr;
+}
+
+bool GameScenario::RunUntil(const std::function<bool()>& done, float seconds) {
+  for (int i = 0; i < static_cast<int>(seconds * 60.0f) && !done(); ++i) RunFrames(1);
+  return done();
+}
+
+std::string GameScenario::Screen() {
+  nlohmann::json out;
+  WriteDump(*engine, out);
+  return out["screen"];
 }
 
 void GameScenario::NewRun() {

@@ -30,6 +30,10 @@ class GameScenario : public EngineTest {
   // Starts the game at a shown level, in manual rigging (markers) or automatic rigging, and
   // runs until the game scene is up. False when it did not come up.
   bool StartGame(int shownLevel, DrawMode mode);
+  // Runs frames until done answers true or the game seconds are up; what done answers last.
+  bool RunUntil(const std::function<bool()>& done, float seconds);
+  // The panel showing, as the --dump snapshot names it ("play", "win", "pause", ...).
+  std::string Screen();
   // Whether the desktop ad service has videos for the games StartGame starts (ready, none, flaky).
   std::string adsMode = "ready";
   // Starts over with a fresh engine and what a new run of the game has (no kept hero, manual

@@ -19,19 +19,10 @@ namespace {
 
 class ItemProgressScenario : public GameScenario {
  protected:
-  std::string Screen() {
-    nlohmann::json out;
-    WriteDump(*engine, out);
-    return out["screen"];
-  }
   nlohmann::json DumpedProgress() {
     nlohmann::json out;
     WriteDump(*engine, out);
     return out["itemProgress"];
-  }
-  bool RunUntil(const std::function<bool()>& done, float seconds) {
-    for (int i = 0; i < static_cast<int>(seconds * 60.0f) && !done(); ++i) RunFrames(1);
-    return done();
   }
   KeepOrLooseController* Progress() const { return engine->FindObjectOfType<KeepOrLooseController>(true); }
   // Wins shown level 2 and waits until the bar has had its say.

@@ -42,10 +42,6 @@ class LevelEndScenario : public GameScenario {
     RunFrames(1);
   }
   // Runs until the condition holds, at most this many game seconds.
-  bool RunUntil(const std::function<bool()>& done, float seconds) {
-    for (int i = 0; i < static_cast<int>(seconds * 60.0f) && !done(); ++i) RunFrames(1);
-    return done();
-  }
   std::string Screen() { return Dump()["screen"]; }
 };
 

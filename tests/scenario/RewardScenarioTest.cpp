@@ -23,15 +23,6 @@ namespace {
 
 class RewardScenario : public GameScenario {
  protected:
-  std::string Screen() {
-    nlohmann::json out;
-    WriteDump(*engine, out);
-    return out["screen"];
-  }
-  bool RunUntil(const std::function<bool()>& done, float seconds) {
-    for (int i = 0; i < static_cast<int>(seconds * 60.0f) && !done(); ++i) RunFrames(1);
-    return done();
-  }
   void TapNow(const std::string& widget) {
     EXPECT_TRUE(engine->GetSystem<InputSystem>()->TapWidget(widget)) << widget;
     RunFrames(25);

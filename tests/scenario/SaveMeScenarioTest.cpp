@@ -27,15 +27,6 @@ namespace {
 
 class SaveMeScenario : public GameScenario {
  protected:
-  std::string Screen() {
-    nlohmann::json out;
-    WriteDump(*engine, out);
-    return out["screen"];
-  }
-  bool RunUntil(const std::function<bool()>& done, float seconds) {
-    for (int i = 0; i < static_cast<int>(seconds * 60.0f) && !done(); ++i) RunFrames(1);
-    return done();
-  }
   // A tap through the input layer; false when the widget could not be tapped.
   bool TapNow(const std::string& widget) {
     const bool tapped = engine->GetSystem<InputSystem>()->TapWidget(widget);

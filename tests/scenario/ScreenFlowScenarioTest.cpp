@@ -22,15 +22,6 @@ namespace {
 class ScreenFlowScenario : public GameScenario {
  protected:
   InputSystem* input() { return engine->GetSystem<InputSystem>(); }
-  std::string Screen() {
-    nlohmann::json out;
-    WriteDump(*engine, out);
-    return out["screen"];
-  }
-  bool RunUntil(const std::function<bool()>& done, float seconds) {
-    for (int i = 0; i < static_cast<int>(seconds * 60.0f) && !done(); ++i) RunFrames(1);
-    return done();
-  }
   // A tap that waits frames, not game seconds: game time stands still while paused.
   void TapNow(const std::string& widget) {
     EXPECT_TRUE(input()->TapWidget(widget)) << widget;

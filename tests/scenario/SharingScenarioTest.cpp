@@ -35,15 +35,6 @@ class SharingScenario : public GameScenario {
   SharingScenario() { ShareSheet::ClearRecord(); }
   ~SharingScenario() override { ShareSheet::ClearRecord(); }
 
-  std::string Screen() {
-    nlohmann::json out;
-    WriteDump(*engine, out);
-    return out["screen"];
-  }
-  bool RunUntil(const std::function<bool()>& done, float seconds) {
-    for (int i = 0; i < static_cast<int>(seconds * 60.0f) && !done(); ++i) RunFrames(1);
-    return done();
-  }
   // Encoding runs on a worker thread at the machine's pace, not the frames': waits for it by
   // the wall clock.
   bool RunUntilEncoded(const std::function<bool()>& done) {

@@ -19,10 +19,6 @@ namespace {
 
 class SoundScenario : public GameScenario {
  protected:
-  bool RunUntil(const std::function<bool()>& done, float seconds) {
-    for (int i = 0; i < static_cast<int>(seconds * 60.0f) && !done(); ++i) RunFrames(1);
-    return done();
-  }
 };
 
 TEST_F(SoundScenario, EachMomentOfALevelPlaysItsSound) {
