@@ -1,4 +1,3 @@
-#include "meta/RewardedVideo.h"
 #include "meta/SaveMePopupController.h"
 
 #include <cmath>
@@ -6,7 +5,10 @@
 #include "creation/DrawManager.h"
 #include "flow/GameManager.h"
 #include "flow/UIManager.h"
+#include "meta/RewardedVideo.h"
+#include "persistence/AutoLocalizedText.h"
 #include "persistence/CustomSettings.h"
+#include "persistence/TextKeys.h"
 #include "platform/core/Application.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Log.h"
@@ -66,7 +68,7 @@ void SaveMePopupController::OnEnable() {
     currentShowtime = 0;
   }
   if (isSkipGameMode) {
-    if (tittleText) tittleText->SetText("SKIP LEVEL");
+    if (tittleText) AutoLocalizedText::Show(tittleText.get(), textkeys::SKIP_LEVEL, {}, "SKIP LEVEL");
     if (tittleBackgroundImage) tittleBackgroundImage->SetColor(skipTittleColor);
     if (mainBackgroundImage) mainBackgroundImage->SetColor(skipmainBGColor);
     if (dotsCircleImage) dotsCircleImage->SetColor(skipDotsCircleColor);

@@ -113,8 +113,11 @@ inline constexpr const char* EFFECTS = "EFFECTS";  // EFFECTS
 inline constexpr const char* SOUND_ON = "SOUND_ON";  // ON
 inline constexpr const char* SOUND_OFF = "SOUND_OFF";  // OFF
 inline constexpr const char* BACK = "BACK";  // BACK ◀
+inline constexpr const char* ITEM_PROGRESS_HINT = "ITEM_PROGRESS_HINT";  // Watch a video to keep it, or lose it for good
+inline constexpr const char* BOSS_LOOT_HINT = "BOSS_LOOT_HINT";  // The boss dropped it: watch a video to take it
+inline constexpr const char* RATE_US = "RATE_US";  // RATE US!
 
-inline constexpr std::array<const char*, 106> kAll = {
+inline constexpr std::array<const char*, 109> kAll = {
     LEVEL,
     TAP_TO_START,
     DRAW_YOUR_MONSTER,
@@ -221,6 +224,9 @@ inline constexpr std::array<const char*, 106> kAll = {
     SOUND_ON,
     SOUND_OFF,
     BACK,
+    ITEM_PROGRESS_HINT,
+    BOSS_LOOT_HINT,
+    RATE_US,
 };
 
 }  // namespace ib::textkeys
