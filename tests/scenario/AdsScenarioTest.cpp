@@ -186,36 +186,27 @@ class AdCardsPictures : public AdsScenario {
     render = engine->GetSystem<RenderSystem>();
     if (!render || !render->ok()) GTEST_SKIP() << "no offscreen GL context here";
   }
-  Picture Take(const std::string& name) {
-    RunFrames(1);
-    Picture p = render->CaptureScreen();
-    if (const char* dirEnv = std::getenv("INKBRAWL_SHOTS_DIR"); dirEnv && *dirEnv) {
-      EXPECT_TRUE(p.WritePng(std::string(dirEnv) + "/" + name + ".png"));
-    }
-    return p;
-  }
-  static bool Near(glm::vec4 a, glm::vec4 b) { return glm::length(glm::vec3(a) - glm::vec3(b)) < 0.08f; }
   RenderSystem* render = nullptr;
 };
 
 TEST_F(AdCardsPictures, TheVideoTheInterstitialAndTheBannerShowOnScreen) {
   // The banner: the game's lilac-white strip along the bottom edge, the game above it.
   ASSERT_TRUE(ads()->IsBannerDisplayed());
-  Picture banner = Take("banner");
+  Picture banner = TakePicture("banner");
   ASSERT_FALSE(banner.empty());
-  EXPECT_TRUE(Near(banner.At(360, banner.height - 20), {0.93f, 0.94f, 0.99f, 1.0f}));
+  EXPECT_TRUE(NearColour(banner.At(360, banner.height - 20), {0.93f, 0.94f, 0.99f, 1.0f}));
 
   // The video mid-countdown: the card's sky-blue "video" in the middle of the screen.
   rules()->ShowRewarded([](bool) {}, false);
   RunSeconds(2.0f);
-  Picture video = Take("rewarded_countdown");
-  EXPECT_TRUE(Near(video.At(560, 410), {0.26f, 0.62f, 1.0f, 1.0f}));
+  Picture video = TakePicture("rewarded_countdown");
+  EXPECT_TRUE(NearColour(video.At(560, 410), {0.26f, 0.62f, 1.0f, 1.0f}));
   ads()->PressClose();
 
   AdService::Of(engine.get())->ShowInterstitial([](bool) {});
   RunSeconds(0.5f);
-  Picture inter = Take("interstitial");
-  EXPECT_TRUE(Near(inter.At(30, 1100), {0.55f, 0.42f, 0.98f, 1.0f}));
+  Picture inter = TakePicture("interstitial");
+  EXPECT_TRUE(NearColour(inter.At(30, 1100), {0.55f, 0.42f, 0.98f, 1.0f}));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "GameScenario.h"
 
+#include <cstdlib>
+
 #include <nlohmann/json.hpp>
 
 #include "app/StartUp.h"
@@ -15,6 +17,7 @@
 #include "platform/media/Haptics.h"
 #include "platform/net/Analytics.h"
 #include "platform/render/Camera.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/store/PlayerPrefs.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiTree.h"
@@ -72,6 +75,15 @@ std::string GameScenario::Screen() {
   nlohmann::json out;
   WriteDump(*engine, out);
   return out["screen"];
+}
+
+Picture GameScenario::TakePicture(const std::string& name) {
+  RunFrames(1);
+  Picture p = engine->GetSystem<RenderSystem>()->CaptureScreen();
+  if (const char* dir = std::getenv("INKBRAWL_SHOTS_DIR"); dir && *dir) {
+    EXPECT_TRUE(p.WritePng(std::string(dir) + "/" + name + ".png"));
+  }
+  return p;
 }
 
 void GameScenario::NewRun() {

@@ -19,6 +19,7 @@
 #include "flow/GameManager.h"
 #include "flow/UIManager.h"
 #include "persistence/CustomSettings.h"
+#include "platform/render/Picture.h"
 
 namespace ib::test {
 
@@ -34,6 +35,11 @@ class GameScenario : public EngineTest {
   bool RunUntil(const std::function<bool()>& done, float seconds);
   // The panel showing, as the --dump snapshot names it ("play", "win", "pause", ...).
   std::string Screen();
+  // One more frame and the offscreen picture of it (the run must render); kept as a PNG named
+  // after it in INKBRAWL_SHOTS_DIR when that is set.
+  Picture TakePicture(const std::string& name);
+  // Two colours a screenshot tells apart no better than this are the same colour.
+  static bool NearColour(glm::vec4 a, glm::vec4 b) { return glm::length(glm::vec3(a) - glm::vec3(b)) < 0.08f; }
   // Whether the desktop ad service has videos for the games StartGame starts (ready, none, flaky).
   std::string adsMode = "ready";
   // Starts over with a fresh engine and what a new run of the game has (no kept hero, manual

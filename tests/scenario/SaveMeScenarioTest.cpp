@@ -206,15 +206,6 @@ class SaveMePictures : public SaveMeScenario {
     render = engine->GetSystem<RenderSystem>();
     if (!render || !render->ok()) GTEST_SKIP() << "no offscreen GL context here";
   }
-  Picture Take(const std::string& name) {
-    RunFrames(1);
-    Picture p = render->CaptureScreen();
-    if (const char* dirEnv = std::getenv("INKBRAWL_SHOTS_DIR"); dirEnv && *dirEnv) {
-      EXPECT_TRUE(p.WritePng(std::string(dirEnv) + "/" + name + ".png"));
-    }
-    return p;
-  }
-  static bool Near(glm::vec4 a, glm::vec4 b) { return glm::length(glm::vec3(a) - glm::vec3(b)) < 0.08f; }
   RenderSystem* render = nullptr;
 };
 
@@ -224,17 +215,17 @@ TEST_F(SaveMePictures, TheOfferAndItsSkipLookShowOnScreen) {
   ASSERT_TRUE(OfferShown());
   RunSeconds(0.5f);
   // Left of the countdown ring, in the middle of the card.
-  const Picture saveMe = Take("saveme_offer");
+  const Picture saveMe = TakePicture("saveme_offer");
   ASSERT_FALSE(saveMe.empty());
-  EXPECT_TRUE(Near(saveMe.At(190, 615), Offer()->mainBackgroundImage->color)) << "the card";
+  EXPECT_TRUE(NearColour(saveMe.At(190, 615), Offer()->mainBackgroundImage->color)) << "the card";
 
   WatchVideo();
   ASSERT_TRUE(RunUntil([&] { return Hero()->node()->activeSelf() && !Hero()->isDead; }, 9.0f));
   Fall();
   ASSERT_TRUE(OfferShown());
   RunSeconds(0.5f);
-  const Picture skip = Take("saveme_skip_offer");
-  EXPECT_TRUE(Near(skip.At(190, 615), Offer()->skipmainBGColor)) << "the card in the skip colour";
+  const Picture skip = TakePicture("saveme_skip_offer");
+  EXPECT_TRUE(NearColour(skip.At(190, 615), Offer()->skipmainBGColor)) << "the card in the skip colour";
 }
 
 }  // namespace
