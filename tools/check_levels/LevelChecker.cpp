@@ -6,6 +6,7 @@
 #include <functional>
 #include <set>
 
+#include "check_levels/CurveSummary.h"
 #include "check_levels/FieldProbe.h"
 #include "check_levels/LevelCatalogue.h"
 #include "check_levels/LoadPlace.h"
@@ -331,16 +332,20 @@ class Checker {
     }
   }
 
-  // The enemy kinds a template makes: the classes of its enemy components.
-  static void KindsOf(TemplateLibrary& templates, const std::string& t, std::set<std::string>& kinds) {
+  // The enemy kinds a template makes: the classes of its enemy components, and in `winning`
+  // those whose death wins.
+  static void KindsOf(TemplateLibrary& templates, const std::string& t, std::set<std::string>& kinds, std::set<std::string>& winning) {
     if (!templates.Has(t)) return;
     const Node* proto = templates.Get(t);
     if (!proto) return;
     std::vector<Component*> parts;
     CollectComponents(const_cast<Node&>(*proto), parts);
-    for (Component* c : parts) {
-      if (catalogue::IsEnemyKind(c->TypeName())) kinds.insert(c->TypeName());
-    }
+    for (Component* c : parts) KindOf(*c, kinds, winning);
+  }
+  static void KindOf(Component& c, std::set<std::string>& kinds, std::set<std::string>& winning) {
+    if (!catalogue::IsEnemyKind(c.TypeName())) return;
+    kinds.insert(c.TypeName());
+    if (FieldProbe::Of(c).FlagOr(kWinField, false)) winning.insert(c.TypeName());
   }
 
   // What the layout holds, for its summary line.
@@ -355,7 +360,7 @@ class Checker {
       for (const auto& item : items) out += (out.empty() ? "" : ", ") + show(item);
       return out.empty() ? std::string("none") : out;
     };
-    line += "; enemies: " + list(f.enemyKinds, [](const std::string& k) { return catalogue::ShortName(k); });
+    line += "; enemies: " + list(f.enemyKinds, [&](const std::string& k) { return ShownEnemyKind(f, k); });
     line += "; objects: " + list(f.objects, [](const auto& o) { return catalogue::CountOf(o.second, o.first); });
     line += "; power-ups: " +
             list(f.powerups, [](const auto& p) { return std::to_string(p.second) + " " + catalogue::ShortName(p.first); });
@@ -391,12 +396,12 @@ class Checker {
 
     // What the player meets: the enemies the waves and spawners make (and any placed as they
     // are), the objects and hazards, and the power-ups lying about.
-    std::set<std::string> kinds;
+    std::set<std::string> kinds, winning;
     for (Component* c : parts) {
       const std::string type = c->TypeName();
-      if (catalogue::IsEnemyKind(type)) kinds.insert(type);
+      KindOf(*c, kinds, winning);
       if (IsA(*c, kSpawnPoint) || IsA(*c, kAutomaticSpawner)) {
-        for (const std::string& t : FieldProbe::Of(*c).templates) KindsOf(engine.Templates(), t, kinds);
+        for (const std::string& t : FieldProbe::Of(*c).templates) KindsOf(engine.Templates(), t, kinds, winning);
       }
       for (const catalogue::ObjectKind& o : catalogue::kObjects) {
         if (*o.typeName && type == o.typeName) ++facts.objects[o.label];
@@ -404,7 +409,12 @@ class Checker {
       if (type.starts_with(kPickupPrefix) && FieldProbe::Of(*c).ReferencedNode(kPickupField)) ++facts.powerups[type];
     }
     facts.enemyKinds.assign(kinds.begin(), kinds.end());
+    facts.winningKinds.assign(winning.begin(), winning.end());
     if (auto k = facts.objects.find(catalogue::kKeyLabel); k != facts.objects.end()) facts.keys = k->second;
+    if (facts.keys > 1) {
+      report_.notes.push_back(Shown(file) + ": " + name + ": holds " + std::to_string(facts.keys) +
+                              " chest keys, but a level gives one key at most: the others count nothing");
+    }
 
     // Load the templates the fields name, and find where the enemies whose death wins stand:
     // placed in the layout, or a spawn point whose rows hold one.

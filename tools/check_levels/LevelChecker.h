@@ -48,6 +48,7 @@ struct LevelFacts {
   bool isKeepLoseLevel = false;
   std::string bossLoot;                    // a boss layout's loot ("" for none or not a boss layout)
   std::vector<std::string> enemyKinds;     // the enemy classes its waves and spawners make, sorted
+  std::vector<std::string> winningKinds;   // those of them whose death wins (on a boss layout, the boss)
   std::map<std::string, int> objects;      // objects and hazards by label ("crates"), see LevelCatalogue.h
   std::map<std::string, int> powerups;     // power-ups lying in it, by class
   int keys = 0;                            // chest keys lying in it
