@@ -551,7 +551,7 @@ TEST_F(LevelCheckerTest, TheCurveMarksWhatIsNewAndListsWhatIsNeverUsed) {
   EXPECT_THAT(curve.rows[1].newPowerups, IsEmpty());
   EXPECT_THAT(curve.rows[2].newEnemyKinds, IsEmpty());
   EXPECT_THAT(curve.rows[2].newObjects, IsEmpty());
-  EXPECT_EQ(curve.rows[2].level->layout, "Level_First");
+  EXPECT_EQ(curve.rows[2].level.layout, "Level_First");
   EXPECT_THAT(curve.chestRoomAt, ElementsAre(3));
   EXPECT_THAT(curve.unusedEnemyKinds,
               ElementsAre("StickmanEnemyPusher", "StickmanEnemyJumper", "StickmanEnemyMole", "StickmanEnemyBlob",
@@ -565,7 +565,7 @@ TEST_F(LevelCheckerTest, TheCurveMarksWhatIsNewAndListsWhatIsNeverUsed) {
   EXPECT_THAT(table, AllOf(HasSubstr("NEW enemies Stickman; objects chest keys, coins; power-ups Speed"),
                            HasSubstr("NEW enemies Boxer; objects crates"), HasSubstr("bonus"), HasSubstr("3 -> chest room"),
                            HasSubstr("enemy kinds never used (8 of the game's 10): Pusher, Jumper, Mole, Blob, Shooter, Aerial, Bomb, Plant"),
-                           HasSubstr("power-ups used (1): Speed"), HasSubstr("opens after levels 3, 3 levels apart")));
+                           HasSubstr("power-ups used (1): Speed"), HasSubstr("opens after levels 3 (3 levels between openings")));
   // The repeated layout's row marks nothing new.
   std::istringstream lines(table);
   std::string line;
@@ -610,6 +610,11 @@ TEST_F(CheckLevelsProgramTest, FailsNamingTheNodeOfAShippedLayoutWithItsSpawnZon
   out.clear();
   EXPECT_EQ(Run("--allow-no-win --content " + content, out), 1) << out;
   EXPECT_THAT(out, HasSubstr(file + ": Level_River/SpawnZone: the spawn zone is not on the navigation surface"));
+  // The curve fails the same way, the fault above its table.
+  out.clear();
+  EXPECT_EQ(Run("--summary --allow-no-win --content " + content, out), 1) << out;
+  EXPECT_THAT(out, HasSubstr(file + ": Level_River/SpawnZone: the spawn zone is not on the navigation surface"));
+  EXPECT_LT(out.find("Level_River/SpawnZone"), out.find("NEW in the curve")) << out;
 }
 
 TEST_F(CheckLevelsProgramTest, ExplainsItselfAndRefusesUnknownOptions) {

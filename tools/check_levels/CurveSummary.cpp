@@ -98,7 +98,7 @@ Curve ReadCurve(const std::vector<LevelFacts>& levels) {
     const LevelFacts& f = levels[i];
     CurveRow row;
     row.position = static_cast<int>(i) + 1;
-    row.level = &f;
+    row.level = f;
     Meet(f.enemyKinds, curve.usedEnemyKinds, row.newEnemyKinds);
     Meet(Keys(f.objects), curve.usedObjects, row.newObjects);
     Meet(Keys(f.powerups), curve.usedPowerups, row.newPowerups);
@@ -124,7 +124,7 @@ std::string CurveTable(const Curve& curve) {
   std::vector<std::vector<std::string>> rows = {
       {"#", "layout", "kind", "mult", "reward", "weapon", "keys", "held", "way", "enemies", "NEW in the curve"}};
   for (const CurveRow& r : curve.rows) {
-    const LevelFacts& f = *r.level;
+    const LevelFacts& f = r.level;
     if (!f.loaded) {
       rows.push_back({std::to_string(r.position), f.layout, "(does not load)"});
       continue;
@@ -163,7 +163,7 @@ std::string CurveTable(const Curve& curve) {
       apart.push_back(std::to_string(p - last));
       last = p;
     }
-    out += "opens after levels " + Join(at) + ", " + Join(apart) + " levels apart (the first from the start)";
+    out += "opens after levels " + Join(at) + " (" + Join(apart) + " levels between openings, the first counted from the start)";
   }
   const int heldAtEnd = curve.rows.empty() ? 0 : curve.rows.back().opensChestRoom ? 0 : curve.rows.back().keysHeld;
   out += "; " + std::to_string(heldAtEnd) + (heldAtEnd == 1 ? " key" : " keys") + " held after the last level\n";

@@ -16,7 +16,7 @@ inline constexpr int kKeysPerChestRoom = 3;
 
 struct CurveRow {
   int position = 0;  // 1 for the first level played
-  const LevelFacts* level = nullptr;
+  LevelFacts level;  // a copy: the curve outlives the report it was read from
   // Met here for the first time in the curve: enemy kinds (classes), objects and hazards
   // (labels), power-ups (classes).
   std::vector<std::string> newEnemyKinds;
