@@ -6,7 +6,9 @@
 #include <functional>
 #include <set>
 
+#include "check_levels/CurveSummary.h"
 #include "check_levels/FieldProbe.h"
+#include "check_levels/LevelCatalogue.h"
 #include "check_levels/LoadPlace.h"
 #include "flow/LevelList.h"
 #include "flow/LevelView.h"
@@ -80,6 +82,21 @@ void CollectComponents(Node& n, std::vector<Component*>& out) {
     if (!c->IsDestroyed()) out.push_back(c.get());
   }
   for (auto& ch : n.Children()) CollectComponents(*ch, out);
+}
+
+// How many nodes at or under n carry the tag (the layout's water volumes).
+int CountTagged(const Node& n, const std::string& tag) {
+  int count = n.CompareTag(tag) ? 1 : 0;
+  for (auto& ch : n.Children()) count += CountTagged(*ch, tag);
+  return count;
+}
+
+// The kind of level a player sees in the level bar.
+std::string KindOfLevel(bool boss, int multiplier) {
+  if (boss) return "boss";
+  if (multiplier == 5) return "bonus";
+  if (multiplier == 4) return "special";
+  return "normal";
 }
 
 // Where the hero or an enemy can stand for a point (or a volume of these half sizes): the
@@ -165,10 +182,17 @@ class Checker {
     // The game scene's node that layouts are cloned under.
     Node* levelParent = engine.CreateNode("Level");
 
-    std::set<std::string> done;
+    std::map<std::string, std::size_t> done;  // a layout's first entry in report_.levels
     for (std::size_t i = 0; i < levels.size(); ++i) {
       const std::string& name = levels[i].name;
-      if (!done.insert(name).second) continue;
+      // A layout listed twice is played twice: its facts are those of its first entry.
+      if (auto seen = done.find(name); seen != done.end()) {
+        report_.levels.push_back(report_.levels[seen->second]);
+        continue;
+      }
+      done[name] = report_.levels.size();
+      report_.levels.push_back(LevelFacts{});
+      report_.levels.back().layout = name;
       if (!templates.Has(name)) {
         report_.faults.push_back(Shown(listFile) + ": levels[" + std::to_string(i) + "]: no layout named " + name +
                                  " (no " + name + ".json in " + Shown(content + "/levels") + ")");
@@ -186,7 +210,7 @@ class Checker {
       Node* layout = templates.Instantiate(name, levelParent);
       TakeProblems(templates);
       if (!layout) continue;
-      CheckLayout(engine, name, file, *layout);
+      CheckLayout(engine, name, file, *layout, report_.levels.back());
       engine.DestroyImmediate(layout);
     }
   }
@@ -308,16 +332,89 @@ class Checker {
     }
   }
 
-  void CheckLayout(Engine& engine, const std::string& name, const std::string& file, Node& root) {
+  // The enemy kinds a template makes: the classes of its enemy components, and in `winning`
+  // those whose death wins.
+  static void KindsOf(TemplateLibrary& templates, const std::string& t, std::set<std::string>& kinds, std::set<std::string>& winning) {
+    if (!templates.Has(t)) return;
+    const Node* proto = templates.Get(t);
+    if (!proto) return;
+    std::vector<Component*> parts;
+    CollectComponents(const_cast<Node&>(*proto), parts);
+    for (Component* c : parts) KindOf(*c, kinds, winning);
+  }
+  static void KindOf(Component& c, std::set<std::string>& kinds, std::set<std::string>& winning) {
+    if (!catalogue::IsEnemyKind(c.TypeName())) return;
+    kinds.insert(c.TypeName());
+    if (FieldProbe::Of(c).FlagOr(kWinField, false)) winning.insert(c.TypeName());
+  }
+
+  // What the layout holds, for its summary line.
+  static std::string FactsLine(const LevelFacts& f) {
+    std::string line = f.kind + " level x" + std::to_string(f.levelRewardMultiplier) + ", reward " + std::to_string(f.levelReward);
+    if (f.drawCharacter) line += ", draws the hero";
+    if (f.drawWeapon) line += ", draws a weapon";
+    if (f.isKeepLoseLevel) line += ", item progress";
+    if (f.kind == "boss") line += ", boss loot " + (f.bossLoot.empty() ? std::string("none") : f.bossLoot);
+    auto list = [](const auto& items, auto show) {
+      std::string out;
+      for (const auto& item : items) out += (out.empty() ? "" : ", ") + show(item);
+      return out.empty() ? std::string("none") : out;
+    };
+    line += "; enemies: " + list(f.enemyKinds, [&](const std::string& k) { return ShownEnemyKind(f, k); });
+    line += "; objects: " + list(f.objects, [](const auto& o) { return catalogue::CountOf(o.second, o.first); });
+    line += "; power-ups: " +
+            list(f.powerups, [](const auto& p) { return std::to_string(p.second) + " " + catalogue::ShortName(p.first); });
+    line += "; keys: " + std::to_string(f.keys);
+    line += "; way to win: " + (f.wayLength < 0.0f ? std::string("none") : Metres(f.wayLength) + " to " + f.wayTo);
+    return line;
+  }
+
+  void CheckLayout(Engine& engine, const std::string& name, const std::string& file, Node& root, LevelFacts& facts) {
     auto fault = [&](const Node* n, const std::string& what) {
       report_.faults.push_back(Shown(file) + ": " + PathOf(n, root, name) + ": " + what);
     };
     auto* view = root.GetComponent<LevelView>();
     if (!view) fault(&root, "the layout's root has no LevelView (or BossLevelView)");
-    const bool boss = dynamic_cast<BossLevelView*>(view) != nullptr;
+    auto* bossView = dynamic_cast<BossLevelView*>(view);
+    const bool boss = bossView != nullptr;
+
+    facts.loaded = true;
+    if (view) {
+      facts.levelRewardMultiplier = view->levelRewardMultiplier;
+      facts.levelReward = view->levelReward;
+      facts.drawCharacter = view->drawCharacter;
+      facts.drawWeapon = view->drawWeapon;
+      facts.isKeepLoseLevel = view->isKeepLoseLevel;
+      if (bossView) facts.bossLoot = bossView->bossLoot;
+      const int water = CountTagged(root, view->waterColliderTag);
+      if (water > 0) facts.objects[catalogue::kWaterLabel] = water;
+    }
+    facts.kind = KindOfLevel(boss, facts.levelRewardMultiplier);
 
     std::vector<Component*> parts;
     CollectComponents(root, parts);
+
+    // What the player meets: the enemies the waves and spawners make (and any placed as they
+    // are), the objects and hazards, and the power-ups lying about.
+    std::set<std::string> kinds, winning;
+    for (Component* c : parts) {
+      const std::string type = c->TypeName();
+      KindOf(*c, kinds, winning);
+      if (IsA(*c, kSpawnPoint) || IsA(*c, kAutomaticSpawner)) {
+        for (const std::string& t : FieldProbe::Of(*c).templates) KindsOf(engine.Templates(), t, kinds, winning);
+      }
+      for (const catalogue::ObjectKind& o : catalogue::kObjects) {
+        if (*o.typeName && type == o.typeName) ++facts.objects[o.label];
+      }
+      if (type.starts_with(kPickupPrefix) && FieldProbe::Of(*c).ReferencedNode(kPickupField)) ++facts.powerups[type];
+    }
+    facts.enemyKinds.assign(kinds.begin(), kinds.end());
+    facts.winningKinds.assign(winning.begin(), winning.end());
+    if (auto k = facts.objects.find(catalogue::kKeyLabel); k != facts.objects.end()) facts.keys = k->second;
+    if (facts.keys > 1) {
+      report_.notes.push_back(Shown(file) + ": " + name + ": holds " + std::to_string(facts.keys) +
+                              " chest keys, but a level gives one key at most: the others count nothing");
+    }
 
     // Load the templates the fields name, and find where the enemies whose death wins stand:
     // placed in the layout, or a spawn point whose rows hold one.
@@ -364,18 +461,33 @@ class Checker {
     std::vector<std::string> paths;
     std::set<const Node*> wavesWithTrigger;
     std::vector<const Node*> waves;
-    auto pathFromZone = [&](const Node* n, const Ground& to) {
-      if (!ground || !start.on) return;
+    // The walk from the spawn zone to a node standing on the ground: its length, or -1 (and a
+    // fault) when no walk gets there.
+    auto pathFromZone = [&](const Node* n, const Ground& to) -> float {
+      if (!ground || !start.on) return -1.0f;
       NavMeshPath path;
       ground->CalculatePath(start.point, to.point, path);
       if (path.status == NavMeshPathStatus::PATH_COMPLETE) {
         paths.push_back(PathOf(n, root, name) + " " + Metres(path.Length()));
-        return;
+        return path.Length();
       }
       std::string why = "no walking path from the spawn zone reaches it";
       if (!path.corners.empty()) why += " (it stops " + Metres(glm::length(path.corners.back() - to.point)) + " short)";
       fault(n, why);
+      return -1.0f;
     };
+    // The shortest walks to a finish line and to an enemy whose death wins.
+    struct Way {
+      float length = -1.0f;
+      const Node* to = nullptr;
+      void Offer(float l, const Node* n) {
+        if (l >= 0.0f && (length < 0.0f || l < length)) {
+          length = l;
+          to = n;
+        }
+      }
+    };
+    Way toFinish, toWinner;
 
     for (Component* c : parts) {
       Node* n = c->node();
@@ -422,7 +534,8 @@ class Checker {
           fault(n, std::string(finish ? "the finish line is " : "the trigger is ") + OffSurface(g));
           continue;
         }
-        pathFromZone(n, g);
+        const float walk = pathFromZone(n, g);
+        if (finish) toFinish.Offer(walk, n);
       }
     }
     for (const Node* w : waves) {
@@ -437,7 +550,7 @@ class Checker {
       if (!ground || !winnersSeen.insert(w).second) continue;
       Ground g = GroundAt(*ground, w->Position(), glm::vec3(0.0f));
       if (g.on) {
-        pathFromZone(w, g);
+        toWinner.Offer(pathFromZone(w, g), w);
       } else if (!w->GetComponent(kSpawnPoint) && !w->GetComponent(kAutomaticSpawner)) {
         fault(w, std::string("the enemy whose death wins is ") + OffSurface(g));
       }
@@ -457,11 +570,22 @@ class Checker {
       }
     }
 
+    // The way to the win: to the nearest finish line, but to the enemy whose death wins on a
+    // boss layout, or one with no finish line, to the enemy whose death wins.
+    const Way& way = boss || finishLines == 0 ? (toWinner.to ? toWinner : toFinish) : (toFinish.to ? toFinish : toWinner);
+    if (way.to) {
+      facts.wayLength = way.length;
+      facts.wayTo = PathOf(way.to, root, name);
+    } else if (win != "none" && ground && start.on) {
+      fault(&root, "no walking way from the spawn zone to the win: no finish line nor enemy whose death wins can be reached");
+    }
+
     std::string summary = name + ": " + zoneState + "; " + Count(spawnPoints, "spawn point", "spawn points") + ", " +
                           Count(triggers, "trigger", "triggers") + ", " +
                           Count(finishLines, "finish line", "finish lines") + "; win: " + win + "; paths from the spawn zone: ";
     if (paths.empty()) summary += "none";
     for (std::size_t i = 0; i < paths.size(); ++i) summary += (i ? ", " : "") + paths[i];
+    summary += "; " + FactsLine(facts);
     report_.summaries.push_back(summary);
   }
 

@@ -17,8 +17,11 @@
 // Spawn points, triggers and finish lines are found by their class names and read through
 // their field lists, so a build without those classes simply finds none of them.
 //
-// Each fault is one line "FILE: NODE/PATH: what is wrong"; each layout also gets a summary.
+// Each fault is one line "FILE: NODE/PATH: what is wrong"; each layout also gets a summary,
+// and what it holds (enemy kinds, objects, power-ups, keys, reward, the way to its win) is kept
+// as data for the curve summary (CurveSummary.h).
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -32,10 +35,35 @@ struct LevelCheckOptions {
   bool allowNoWin = false;
 };
 
+// What one level of the list holds, as the player meets it.
+struct LevelFacts {
+  std::string layout;
+  bool loaded = false;  // false: the layout does not load and nothing below is known
+  // "boss" (a BossLevelView), "bonus" (multiplier 5), "special" (multiplier 4) or "normal".
+  std::string kind;
+  int levelRewardMultiplier = 0;
+  int levelReward = 0;
+  bool drawCharacter = false;
+  bool drawWeapon = false;
+  bool isKeepLoseLevel = false;
+  std::string bossLoot;                    // a boss layout's loot ("" for none or not a boss layout)
+  std::vector<std::string> enemyKinds;     // the enemy classes its waves and spawners make, sorted
+  std::vector<std::string> winningKinds;   // those of them whose death wins (on a boss layout, the boss)
+  std::map<std::string, int> objects;      // objects and hazards by label ("crates"), see LevelCatalogue.h
+  std::map<std::string, int> powerups;     // power-ups lying in it, by class
+  int keys = 0;                            // chest keys lying in it
+  // The shortest walk from the spawn zone to the win (the nearest finish line; on a boss
+  // layout, or one won by killing, the spawn point of the enemy whose death wins), in metres;
+  // negative when no walk reaches one.
+  float wayLength = -1.0f;
+  std::string wayTo;  // the node the walk ends at
+};
+
 struct LevelCheckReport {
   std::vector<std::string> faults;     // one line each
   std::vector<std::string> notes;      // what is allowed but worth knowing
   std::vector<std::string> summaries;  // one line per layout
+  std::vector<LevelFacts> levels;      // one per entry of the list, in the order of play
   bool ok() const { return faults.empty(); }
 };
 

@@ -4,22 +4,28 @@
 #include <iostream>
 #include <string>
 
+#include "check_levels/CurveSummary.h"
 #include "check_levels/LevelChecker.h"
 #include "platform/core/Log.h"
 
 namespace {
 
 const char* const kUsage =
-    "usage: check_levels [--content DIR] [--allow-no-win] [--quiet] [--verbose]\n"
+    "usage: check_levels [--content DIR] [--allow-no-win] [--summary] [--quiet] [--verbose]\n"
     "\n"
     "Loads every layout of DIR/levels/levels.json as the game does, bakes its navigation\n"
     "surface and checks that it can be played: every template and reference resolves; the\n"
     "spawn zone, every spawn point and every finish line lie on the navigation surface; every\n"
     "wave has a trigger; a walking path joins the spawn zone to every trigger and finish line;\n"
-    "and the level can be won (a finish line, or an enemy whose death wins).\n"
+    "and the level can be won (a finish line, or an enemy whose death wins) by walking there.\n"
     "\n"
     "  --content DIR   the content folder (default: the game's own)\n"
     "  --allow-no-win  a layout with no way to win is noted, not a fault\n"
+    "  --summary       print the curve instead of a line per layout: one table row per level\n"
+    "                  in the order of play (kind, multiplier, reward, weapon drawn, keys and\n"
+    "                  keys held, the walk to the win, enemy kinds, what is NEW in the curve),\n"
+    "                  then the enemy kinds, objects, hazards and power-ups used and never\n"
+    "                  used, and how many levels come between chest-room openings\n"
     "  --quiet         print the faults only, not the summary of each layout\n"
     "  --verbose       also show the engine's own log while the layouts load\n"
     "  --help          this text\n"
@@ -32,6 +38,7 @@ const char* const kUsage =
 int main(int argc, char** argv) {
   ib::LevelCheckOptions options;
   bool quiet = false;
+  bool curve = false;
   bool verbose = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -41,6 +48,8 @@ int main(int argc, char** argv) {
     }
     if (arg == "--allow-no-win") {
       options.allowNoWin = true;
+    } else if (arg == "--summary") {
+      curve = true;
     } else if (arg == "--quiet") {
       quiet = true;
     } else if (arg == "--verbose") {
@@ -49,7 +58,7 @@ int main(int argc, char** argv) {
       options.contentDir = argv[++i];
     } else {
       std::cerr << "check_levels: " << (arg == "--content" ? "--content needs a folder" : "unknown option " + arg)
-                << "\n" << kUsage;
+                << " (--help lists the options)\n";
       return 2;
     }
   }
@@ -64,7 +73,11 @@ int main(int argc, char** argv) {
   for (const std::string& f : report.faults) std::cout << f << "\n";
   if (!quiet) {
     for (const std::string& n : report.notes) std::cout << "note: " << n << "\n";
-    for (const std::string& s : report.summaries) std::cout << s << "\n";
+    if (curve) {
+      std::cout << ib::CurveTable(ib::ReadCurve(report.levels));
+    } else {
+      for (const std::string& s : report.summaries) std::cout << s << "\n";
+    }
   }
   std::cout << (report.ok() ? "check_levels: every layout passes\n"
                             : "check_levels: " + std::to_string(report.faults.size()) +
