@@ -402,6 +402,34 @@ TEST_F(LevelCheckerTest, TheKindOfLevelComesFromTheViewAndItsMultiplier) {
   }
 }
 
+// A boss's loot must be something the boss loot screen can give: an item of the shop, or coins.
+TEST_F(LevelCheckerTest, ABossLootTheShopDoesNotKnowFailsAndNoLootIsNoted) {
+  struct Case {
+    const char* loot;
+    bool fails;
+    bool noted;
+  };
+  const Case cases[] = {
+      {"WEAP_Blaster", false, false}, {"Color_Gold", false, false}, {"150", false, false},
+      {"WEAP_Laser", true, false},    {"color_gold", true, false},  {"", false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.loot);
+    json layout = PlayableLayout();
+    layout["components"][0]["type"] = "BossLevelView";
+    layout["components"][0]["bossLoot"] = c.loot;
+    WriteLayout(layout);
+    LevelCheckReport r = Check();
+    if (c.fails) {
+      EXPECT_THAT(r.faults, Contains(AllOf(HasSubstr("Level_Test"), HasSubstr(std::string("bossLoot \"") + c.loot),
+                                           HasSubstr("not one of the shop's items"))));
+    } else {
+      EXPECT_THAT(r.faults, IsEmpty());
+    }
+    EXPECT_EQ(!r.notes.empty() && r.notes.back().find("a boss with no loot") != std::string::npos, c.noted);
+  }
+}
+
 // The way to the win is the shortest walk: to the nearest finish line, but on a boss layout to
 // the boss's spawn point even when a finish line lies nearer.
 TEST_F(LevelCheckerTest, TheWayToTheWinEndsWhereTheLevelIsWon) {

@@ -12,6 +12,8 @@
 #include "check_levels/LoadPlace.h"
 #include "flow/LevelList.h"
 #include "flow/LevelView.h"
+#include "meta/BossLootRules.h"
+#include "persistence/ItemNames.h"
 #include "platform/core/Application.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/ContentFailure.h"
@@ -385,7 +387,17 @@ class Checker {
       facts.drawCharacter = view->drawCharacter;
       facts.drawWeapon = view->drawWeapon;
       facts.isKeepLoseLevel = view->isKeepLoseLevel;
-      if (bossView) facts.bossLoot = bossView->bossLoot;
+      if (bossView) {
+        facts.bossLoot = bossView->bossLoot;
+        // The boss's loot screen pays coins for a name the shop does not know: the player would
+        // never get the item the level promises.
+        const bossloot::Loot loot = bossloot::Parse(bossView->bossLoot);
+        if (loot.kind == bossloot::Kind::Item && !items::IsKnownItem(loot.item)) {
+          fault(&root, "bossLoot \"" + loot.item + "\" is not one of the shop's items");
+        } else if (loot.kind == bossloot::Kind::None) {
+          report_.notes.push_back(Shown(file) + ": " + name + ": a boss with no loot: the level is won at once");
+        }
+      }
       const int water = CountTagged(root, view->waterColliderTag);
       if (water > 0) facts.objects[catalogue::kWaterLabel] = water;
     }
