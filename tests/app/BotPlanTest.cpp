@@ -345,12 +345,28 @@ TEST(BotPlan, BuysTheCheapestLockedColourItsCoinsCover) {
   EXPECT_EQ(PickColourToBuy({{"ColorPink", true, 0}}, 1000), std::nullopt) << "coins do not buy a video colour";
 }
 
-TEST(BotPlan, OpensChestsWhileKeysAreLeftThenLeavesTheRoom) {
+TEST(BotPlan, OpensChestsWhileKeysAreLeftTakesMoreKeysOnceThenLeavesTheRoom) {
   const std::vector<std::string> closed = {"Chest4", "Chest7"};
-  EXPECT_EQ(PickChestRoomButton(closed, 2, std::nullopt), std::optional<std::string>("Chest4"));
-  EXPECT_EQ(PickChestRoomButton(closed, 0, std::nullopt), std::nullopt) << "waits for the way out";
-  EXPECT_EQ(PickChestRoomButton(closed, 0, std::string("NoThanks")), std::optional<std::string>("NoThanks"));
-  EXPECT_EQ(PickChestRoomButton({}, 3, std::string("NoThanks")), std::optional<std::string>("NoThanks"));
+  const std::optional<std::string> more = "MoreKeys", close = "NoThanks", none;
+  struct Case {
+    const char* what;
+    ChestRoomView room;
+    std::optional<std::string> tap;
+  };
+  const Case cases[] = {
+      {"keys left", {closed, 2, 1, more, true, false, close}, "Chest4"},
+      {"keys out, nothing shows yet", {closed, 0, 3, none, true, false, none}, none},
+      {"keys out after the third chest", {closed, 0, 3, more, true, false, close}, "MoreKeys"},
+      {"the keys' video is playing", {closed, 0, 3, more, true, true, close}, none},
+      {"no video can play", {closed, 0, 3, more, false, false, close}, "NoThanks"},
+      {"keys out after the sixth chest", {closed, 0, 6, more, true, false, close}, "NoThanks"},
+      {"no video offered", {closed, 0, 3, none, true, false, close}, "NoThanks"},
+      {"every chest open", {{}, 3, 9, more, true, false, close}, "NoThanks"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(PickChestRoomButton(c.room), c.tap);
+  }
 }
 
 }  // namespace

@@ -297,8 +297,7 @@ bool AutoPlayer::AnswerSaveMe() {
     return true;
   }
   bot::SaveMeView view;
-  ServicesManager* services = ServicesManager::get();
-  view.videoReady = services && services->adsManager && services->adsManager->IsRewardedReady();
+  view.videoReady = VideoReady();
   view.skipMode = offer->isSkipGameMode;
   view.videoRunning = offer->watchingVideo();
   view.revivesTaken = revives_;
@@ -835,4 +834,9 @@ void WriteBot(Engine& engine, nlohmann::json& out) {
 const bool kDumpRegistered = (RegisterDumpWriter(WriteBot), true);
 
 }  // namespace
+bool AutoPlayer::VideoReady() {
+  ServicesManager* services = ServicesManager::get();
+  return services && services->adsManager && services->adsManager->IsRewardedReady();
+}
+
 }  // namespace ib

@@ -75,6 +75,8 @@ class AutoPlayer : public EngineSystem {
   // The shop and the chest room (AutoPlayerShop.cpp): true when a tap was made.
   bool BuyColour();
   bool PlayChestRoom();
+  // A rewarded video can play now (the save-me offer and the chest room's keys ask).
+  static bool VideoReady();
   // A level that has not ended in time: counted lost, then restarted through the pause menu.
   void GiveUp();
   void RestartFromPause();

@@ -34,13 +34,18 @@ bool AutoPlayer::PlayChestRoom() {
   GameManager* gm = GameManager::get();
   ChestSystemUltimate* room = gm ? gm->chestSystem.get() : nullptr;
   if (!room || !room->IsOpen()) return false;
-  std::vector<std::string> closed;
+  bot::ChestRoomView view;
   for (ChestItemUltimate* c : engine()->FindObjectsOfType<ChestItemUltimate>()) {
-    if (!c->chestOpened && !c->node()->IsDestroyed()) closed.push_back(c->node()->name());
+    if (!c->chestOpened && !c->node()->IsDestroyed()) view.closedChests.push_back(c->node()->name());
   }
-  std::optional<std::string> close;
-  if (room->noThanksButton && room->noThanksButton->activeInHierarchy()) close = room->noThanksButton->name();
-  if (const auto pick = bot::PickChestRoomButton(closed, room->currentKeys, close)) Tap(*pick);
+  view.keysLeft = room->currentKeys;
+  view.openedChests = room->openedChests;
+  view.videoReady = VideoReady();
+  view.videoRunning = room->showingRewardedVideo;
+  auto shown = [](const Ref<Node>& n) { return n && n->activeInHierarchy() ? std::optional<std::string>(n->name()) : std::nullopt; };
+  view.moreKeysButton = shown(room->rvButton);
+  view.closeButton = shown(room->noThanksButton);
+  if (const auto pick = bot::PickChestRoomButton(view)) Tap(*pick);
   stepSince_ = Now();
   Pause(0.5);
   return true;

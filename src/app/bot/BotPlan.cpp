@@ -252,10 +252,11 @@ std::optional<std::string> PickColourToBuy(const std::vector<ShopOffer>& palette
   return best->button;
 }
 
-std::optional<std::string> PickChestRoomButton(const std::vector<std::string>& closedChests, int keysLeft,
-                                               const std::optional<std::string>& closeButton) {
-  if (keysLeft > 0 && !closedChests.empty()) return closedChests.front();
-  return closeButton;
+std::optional<std::string> PickChestRoomButton(const ChestRoomView& room) {
+  if (room.keysLeft > 0 && !room.closedChests.empty()) return room.closedChests.front();
+  if (room.videoRunning) return std::nullopt;
+  if (room.moreKeysButton && room.videoReady && room.openedChests < 6 && !room.closedChests.empty()) return room.moreKeysButton;
+  return room.closeButton;
 }
 
 std::optional<std::string> PickResultButton(const std::vector<std::string>& shown, const std::string& multiplierButton,

@@ -113,10 +113,21 @@ std::optional<std::string> PickColourToBuy(const std::vector<ShopOffer>& palette
 // while no prompt shows.
 std::optional<std::string> PickRatingButton(bool promptShown);
 
-// The chest room: a closed chest while keys are left, else the way out once it shows (the bot
-// watches no video for keys); none while it has to wait.
-std::optional<std::string> PickChestRoomButton(const std::vector<std::string>& closedChests, int keysLeft,
-                                               const std::optional<std::string>& closeButton);
+// What the bot sees of the chest room.
+struct ChestRoomView {
+  std::vector<std::string> closedChests;
+  int keysLeft = 0;
+  int openedChests = 0;                         // in this visit
+  std::optional<std::string> moreKeysButton;    // the "+3 keys" video, when it shows
+  bool videoReady = false;                      // a rewarded video can play now
+  bool videoRunning = false;                    // a press for more keys waits for its video
+  std::optional<std::string> closeButton;       // the way out, when it shows
+};
+
+// The chest room: a closed chest while keys are left; once they run out, one video for three
+// more keys per visit (after the third chest) when a video can play, else the way out once it shows; none while it
+// has to wait.
+std::optional<std::string> PickChestRoomButton(const ChestRoomView& room);
 
 // What the bot sees of the win screen's multiplier button.
 struct MultiplierView {
