@@ -1,7 +1,8 @@
 // Start-up to the first frame: engine, plug-ins, the start-up scene with the database and
 // the services, and one frame. BM_StartUpToFirstFrame/no_render is the game's own work (budget
-// 30 ms); /headless adds the offscreen GL context, the renderer's resources and drawing that
-// first frame (budget 150 ms).
+// 30 ms). /headless adds the renderer's resources and drawing that first frame; the process
+// makes its offscreen GL context once and keeps it, so this is the start-up on top of the
+// context (scripts/bench times whole headless runs for the 150 ms budget).
 
 #include <GLES3/gl3.h>
 

@@ -4,9 +4,14 @@
     bench_report.py report DIR [--out FILE]
         Reads DIR/bench_*.json (Google Benchmark JSON, repetitions with their mean),
         DIR/bot.txt (the bot's output; its last line gives game time over wall time) and
-        DIR/rss.txt (peak resident kilobytes of a run in play). Prints one table of every
+        DIR/rss.txt (peak resident kilobytes of a run in play) and DIR/startup-headless.txt
+        (seconds of a whole headless run of one frame). Prints one table of every
         budgeted figure, then the other figures; writes the same Markdown to FILE.
         Exit status 1 when a figure breaks its budget or could not be measured.
+
+    bench_report.py wall FILE RUNS -- COMMAND...
+        Runs COMMAND RUNS times, writes the mean wall seconds of a run to FILE and exits 1
+        when a run fails.
 
     bench_report.py peak-rss FILE -- COMMAND...
         Runs COMMAND, writes its peak resident set size in kilobytes to FILE and exits with
@@ -19,6 +24,7 @@ import os
 import re
 import subprocess
 import sys
+import time
 
 # Seconds per unit of Google Benchmark's time_unit.
 UNIT_SECONDS = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}
@@ -30,7 +36,8 @@ class Budget:
 
     def __init__(self, label, source, limit, unit, at_least=False, aim=None):
         self.label = label
-        self.source = source  # ("bench", program, run name) | ("ratio", program, over, under) | ("bot",) | ("rss",)
+        # ("bench", program, run name) | ("ratio", program, over, under) | ("bot",) | ("rss",) | ("wall", file)
+        self.source = source
         self.limit = limit
         self.unit = unit  # "ms", "us", "x" or "MB"
         self.at_least = at_least
@@ -38,7 +45,9 @@ class Budget:
 
 
 BUDGETS = [
-    Budget("Start-up to the first frame, headless", ("bench", "bench_startup", "BM_StartUpToFirstFrame/headless"), 150, "ms"),
+    # A process makes its GL context once, so only a whole run shows a headless start-up: the
+    # figure holds the run's exit too.
+    Budget("Start-up to the first frame, headless (a whole run of one frame)", ("wall", "startup-headless.txt"), 150, "ms"),
     Budget("Start-up to the first frame, --no-render", ("bench", "bench_startup", "BM_StartUpToFirstFrame/no_render"), 30, "ms"),
     Budget("Game frame, 30 enemies and 50 shots (BM_GameFrame/30)", ("bench", "bench_combat", "BM_GameFrame/30"), 1, "ms"),
     Budget("Game frame, 300 enemies (BM_GameFrame/300)", ("bench", "bench_combat", "BM_GameFrame/300"), 4, "ms"),
@@ -57,6 +66,9 @@ UNBUDGETED_NOTES = {
     "bench_ui": "no budget (inside the game frame)",
 }
 
+# Options Google Benchmark writes into a run's name ("BM_X/400/iterations:10/real_time").
+RUN_OPTION = re.compile(r"/(?:[a-z_]+:[^/]+|real_time|process_time|manual_time)(?=/|$)")
+
 BOT_LINE = re.compile(r"bot: (\d+) levels, (\d+) won, (\d+) lost; ([\d.]+) game seconds in ([\d.]+) wall seconds")
 
 
@@ -74,7 +86,7 @@ def load_benchmarks(directory):
         runs = figures.setdefault(program, {})
         singles = {}
         for b in data.get("benchmarks", []):
-            name = b.get("run_name", b.get("name", "?"))
+            name = RUN_OPTION.sub("", b.get("run_name", b.get("name", "?")))
             if b.get("error_occurred"):
                 failures.append(f"{program} {name}: {b.get('error_message', 'failed')}")
                 runs[name] = None
@@ -119,6 +131,15 @@ def read_rss(directory):
         return None
 
 
+def read_wall(directory, name):
+    """Seconds of a timed run, or None."""
+    try:
+        with open(os.path.join(directory, name), encoding="utf-8") as f:
+            return float(f.read().strip())
+    except (OSError, ValueError):
+        return None
+
+
 def show(value, unit):
     """A figure in its unit ("auto" picks the time unit that fits a figure without a budget)."""
     if unit == "x":
@@ -151,6 +172,9 @@ def measure(b, figures, directory):
         if not top or not bottom or bottom[0] <= 0:
             return None, f"{program} {over} / {under} did not run"
         return top[0] / bottom[0], f"{show(top[0], 'ms')} against {show(bottom[0], 'ms')}"
+    if kind == "wall":
+        seconds = read_wall(directory, b.source[1])
+        return (seconds, "") if seconds is not None else (None, f"no time in {b.source[1]}")
     if kind == "bot":
         ratio = read_bot(directory)
         return (ratio, "") if ratio is not None else (None, "no bot summary line in bot.txt")
@@ -206,6 +230,21 @@ def report(argv):
     return 0
 
 
+def wall(argv):
+    if len(argv) < 4 or argv[2] != "--" or not argv[1].isdigit() or int(argv[1]) < 1:
+        print("usage: bench_report.py wall FILE RUNS -- COMMAND...", file=sys.stderr)
+        return 2
+    runs, total = int(argv[1]), 0.0
+    for _ in range(runs):
+        start = time.perf_counter()
+        if subprocess.run(argv[3:], stdout=subprocess.DEVNULL).returncode != 0:
+            return 1
+        total += time.perf_counter() - start
+    with open(argv[0], "w", encoding="utf-8") as f:
+        f.write(f"{total / runs:.6f}\n")
+    return 0
+
+
 def peak_rss(argv):
     if len(argv) < 3 or argv[1] != "--":
         print("usage: bench_report.py peak-rss FILE -- COMMAND...", file=sys.stderr)
@@ -221,6 +260,8 @@ def peak_rss(argv):
 def main(argv):
     if argv[:1] == ["report"] and len(argv) >= 2:
         return report(argv[1:])
+    if argv[:1] == ["wall"]:
+        return wall(argv[1:])
     if argv[:1] == ["peak-rss"]:
         return peak_rss(argv[1:])
     print(__doc__, file=sys.stderr)

@@ -22,20 +22,19 @@ def aggregate(name, kind, value, unit):
 
 # A run where every budget holds, as each program writes it (units as the benchmarks declare).
 GOOD = {
-    "bench_startup": [mean("BM_StartUpToFirstFrame/headless", 90, "ms"),
-                      mean("BM_StartUpToFirstFrame/no_render", 12, "ms")],
+    "bench_startup": [mean("BM_StartUpToFirstFrame/no_render/iterations:10", 12, "ms")],
     "bench_combat": [mean("BM_GameFrame/30", 400, "us"), aggregate("BM_GameFrame/30", "stddev", 9000, "us"),
                      mean("BM_GameFrame/300", 3500, "us"), mean("BM_HeroCombatFrame", 200, "us")],
     "bench_physics": [mean("BM_GamePhysicsStep/200", 11, "ms"), mean("BM_RawBulletStep/200", 10, "ms")],
     "bench_nav": [mean("BM_NavBake", 20, "ms"), mean("BM_NavPathQuery", 15000, "ns")],
-    "bench_render": [mean("BM_TubeMesh/400", 60, "us")],
+    "bench_render": [mean("BM_TubeMesh/400", 60, "us"), mean("BM_RenderFrame/min_time:2.000", 20, "ms")],
     "bench_ui": [mean("BM_UiDraw/10", 30000, "ns")],
 }
 BOT = "level 1: won\nbot: 10 levels, 9 won, 1 lost; 400.0 game seconds in 5.0 wall seconds (80.0x)\n"
 
 
 class Judge(unittest.TestCase):
-    def run_with(self, programs=None, bot=BOT, rss_kb="153600"):
+    def run_with(self, programs=None, bot=BOT, rss_kb="153600", startup="0.120"):
         """Writes a run's outputs to a fresh folder and judges it."""
         programs = GOOD if programs is None else programs
         d = tempfile.mkdtemp()
@@ -46,6 +45,9 @@ class Judge(unittest.TestCase):
         if bot is not None:
             with open(os.path.join(d, "bot.txt"), "w") as f:
                 f.write(bot)
+        if startup is not None:
+            with open(os.path.join(d, "startup-headless.txt"), "w") as f:
+                f.write(startup)
         if rss_kb is not None:
             with open(os.path.join(d, "rss.txt"), "w") as f:
                 f.write(rss_kb)
@@ -63,6 +65,8 @@ class Judge(unittest.TestCase):
             ("Physics, our layer", "1.10×"),            # 11 ms over 10 ms
             ("Bot speed", "80.0×"),
             ("Peak resident memory", "150.0 MB"),
+            ("Start-up to the first frame, headless", "120.0 ms"),
+            ("Start-up to the first frame, --no-render", "12.00 ms"),  # named with its iterations
         ]
         for label, shown in cases:
             with self.subTest(label):
@@ -72,6 +76,7 @@ class Judge(unittest.TestCase):
         self.assertNotIn("9.000 ms", table)
         self.assertIn("| bench_ui BM_UiDraw/10 | 30.00 µs | no budget", table)
         self.assertIn("| bench_combat BM_HeroCombatFrame | 200.0 µs | no budget", table)
+        self.assertIn("| bench_render BM_RenderFrame | 20.00 ms | no budget", table)
 
     def test_each_broken_budget_fails_and_names_itself(self):
         def broken(program, name, value, unit):
@@ -87,6 +92,7 @@ class Judge(unittest.TestCase):
             ("bot slower than 30x", GOOD, {"bot": "bot: 1 levels, 1 won, 0 lost; 29.0 game seconds in 1.0 wall seconds (29.0x)"},
              "Bot speed"),
             ("memory over 200 MB", GOOD, {"rss_kb": str(201 * 1024)}, "Peak resident memory"),
+            ("headless start-up 151 ms", GOOD, {"startup": "0.151"}, "Start-up to the first frame, headless"),
         ]
         for what, programs, extra, label in cases:
             with self.subTest(what):
@@ -108,6 +114,7 @@ class Judge(unittest.TestCase):
             ("bot stopped before its summary", {"bot": "level 1: won\n"}, "no bot summary line"),
             ("bot never ran", {"bot": None}, "no bot summary line"),
             ("memory not measured", {"rss_kb": None}, "no peak memory"),
+            ("headless start-up not timed", {"startup": None}, "no time in startup-headless.txt"),
         ]
         for what, run, text in cases:
             with self.subTest(what):
@@ -123,7 +130,7 @@ class Judge(unittest.TestCase):
         self.assertIn("| 12.00 ms", self.row(table, "Navigation bake"))
 
 
-class PeakRss(unittest.TestCase):
+class ChildRuns(unittest.TestCase):
     def test_reports_the_childs_peak_and_passes_on_its_status(self):
         out = tempfile.mktemp()
         self.addCleanup(lambda: os.path.exists(out) and os.remove(out))
@@ -133,6 +140,15 @@ class PeakRss(unittest.TestCase):
         self.assertEqual(status, 3)
         with open(out) as f:
             self.assertGreaterEqual(int(f.read()), 64 * 1024)
+
+    def test_times_the_mean_run_and_fails_when_one_fails(self):
+        out = tempfile.mktemp()
+        self.addCleanup(lambda: os.path.exists(out) and os.remove(out))
+        nap = "import time; time.sleep(0.2)"
+        self.assertEqual(bench_report.main(["wall", out, "2", "--", sys.executable, "-c", nap]), 0)
+        with open(out) as f:
+            self.assertGreaterEqual(float(f.read()), 0.2)
+        self.assertEqual(bench_report.main(["wall", out, "2", "--", sys.executable, "-c", "raise SystemExit(4)"]), 1)
 
 
 if __name__ == "__main__":
