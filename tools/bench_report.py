@@ -73,8 +73,8 @@ BOT_LINE = re.compile(r"bot: (\d+) levels, (\d+) won, (\d+) lost; ([\d.]+) game 
 
 
 def load_benchmarks(directory):
-    """Returns ({program: {run name: (mean seconds, time unit)}}, [failures])."""
-    figures, failures = {}, []
+    """Returns ({program: {run name: (mean seconds, time unit)}}, [failures], highest load seen)."""
+    figures, failures, load = {}, [], None  # load: (one-minute load average, CPUs)
     for path in sorted(glob.glob(os.path.join(directory, "bench_*.json"))):
         program = os.path.splitext(os.path.basename(path))[0]
         try:
@@ -84,6 +84,9 @@ def load_benchmarks(directory):
             failures.append(f"{program}: unreadable output ({e})")
             continue
         runs = figures.setdefault(program, {})
+        context = data.get("context", {})
+        if context.get("load_avg") and (load is None or float(context["load_avg"][0]) > load[0]):
+            load = float(context["load_avg"][0]), context.get("num_cpus")
         singles = {}
         for b in data.get("benchmarks", []):
             name = RUN_OPTION.sub("", b.get("run_name", b.get("name", "?")))
@@ -105,7 +108,7 @@ def load_benchmarks(directory):
         for name, values in singles.items():
             if name not in runs:
                 runs[name] = (sum(v for v, _ in values) / len(values), values[0][1])
-    return figures, failures
+    return figures, failures, load
 
 
 def read_bot(directory):
@@ -184,8 +187,12 @@ def measure(b, figures, directory):
 
 def judge(directory):
     """Returns (Markdown report, [failures])."""
-    figures, failures = load_benchmarks(directory)
-    rows = ["| Figure | Measured | Budget | Holds |", "|---|---|---|---|"]
+    figures, failures, load = load_benchmarks(directory)
+    rows = []
+    if load:
+        # Wall-clock figures of a busy machine run long: the reader needs to know.
+        rows += [f"Highest load average during the benchmarks: {load[0]:.1f} on {load[1]} CPUs.", ""]
+    rows += ["| Figure | Measured | Budget | Holds |", "|---|---|---|---|"]
     for b in BUDGETS:
         value, note = measure(b, figures, directory)
         if value is None:
@@ -237,7 +244,9 @@ def wall(argv):
     runs, total = int(argv[1]), 0.0
     for _ in range(runs):
         start = time.perf_counter()
-        if subprocess.run(argv[3:], stdout=subprocess.DEVNULL).returncode != 0:
+        run = subprocess.run(argv[3:], stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+        if run.returncode != 0:
+            print(f"bench_report: {' '.join(argv[3:])} failed:\n{run.stderr}", file=sys.stderr)
             return 1
         total += time.perf_counter() - start
     with open(argv[0], "w", encoding="utf-8") as f:

@@ -30,6 +30,8 @@ GOOD = {
     "bench_render": [mean("BM_TubeMesh/400", 60, "us"), mean("BM_RenderFrame/min_time:2.000", 20, "ms")],
     "bench_ui": [mean("BM_UiDraw/10", 30000, "ns")],
 }
+# The machine's load as each program found it.
+LOADS = {"bench_nav": 7.5, "bench_ui": 2.0}
 BOT = "level 1: won\nbot: 10 levels, 9 won, 1 lost; 400.0 game seconds in 5.0 wall seconds (80.0x)\n"
 
 
@@ -41,7 +43,9 @@ class Judge(unittest.TestCase):
         self.addCleanup(lambda: [os.remove(os.path.join(d, f)) for f in os.listdir(d)] and os.rmdir(d))
         for program, benchmarks in programs.items():
             with open(os.path.join(d, program + ".json"), "w") as f:
-                f.write(benchmarks if isinstance(benchmarks, str) else json.dumps({"benchmarks": benchmarks}))
+                context = {"load_avg": [LOADS.get(program, 1.0), 1.0, 1.0], "num_cpus": 15}
+                f.write(benchmarks if isinstance(benchmarks, str)
+                        else json.dumps({"context": context, "benchmarks": benchmarks}))
         if bot is not None:
             with open(os.path.join(d, "bot.txt"), "w") as f:
                 f.write(bot)
@@ -77,6 +81,8 @@ class Judge(unittest.TestCase):
         self.assertIn("| bench_ui BM_UiDraw/10 | 30.00 µs | no budget", table)
         self.assertIn("| bench_combat BM_HeroCombatFrame | 200.0 µs | no budget", table)
         self.assertIn("| bench_render BM_RenderFrame | 20.00 ms | no budget", table)
+        # The busiest the machine was, so that slow wall-clock figures can be read for what they are.
+        self.assertIn("load average during the benchmarks: 7.5 on 15 CPUs", table)
 
     def test_each_broken_budget_fails_and_names_itself(self):
         def broken(program, name, value, unit):
