@@ -128,6 +128,8 @@ bool GpuDevice::Create(const GpuDeviceOptions& options, std::string& error) {
 }
 
 void GpuDevice::Destroy() {
+  if (context_ && lastFrame_) glDeleteSync(static_cast<GLsync>(lastFrame_));
+  lastFrame_ = nullptr;
   if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
   if (window_) SDL_DestroyWindow(window_);
   context_ = nullptr;
@@ -164,6 +166,18 @@ void GpuDevice::Resize(int width, int height) {
   window_ = resized;
 }
 
-void GpuDevice::Swap() { SDL_GL_SwapWindow(window_); }
+void GpuDevice::Swap() {
+  SDL_GL_SwapWindow(window_);
+  if (!offscreen_) return;
+  // Nothing paces an offscreen surface: without a wait a software GL queues frame after frame,
+  // holding each one's geometry, and a headless run grows by gigabytes. One frame may be in
+  // flight while the next is built.
+  if (lastFrame_) {
+    glClientWaitSync(static_cast<GLsync>(lastFrame_), GL_SYNC_FLUSH_COMMANDS_BIT, GL_TIMEOUT_IGNORED);
+    glDeleteSync(static_cast<GLsync>(lastFrame_));
+  }
+  lastFrame_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+  glFlush();
+}
 
 }  // namespace ib

@@ -35,7 +35,7 @@ class GpuDevice {
   glm::ivec2 DrawableSize() const;
   // Resizes the surface (offscreen runs and tests; a real window is sized by the player).
   void Resize(int width, int height);
-  // Shows the frame.
+  // Shows the frame; offscreen, first waits for the frame before it to be drawn.
   void Swap();
   // Samples per pixel of the screen surface.
   int samples() const { return samples_; }
@@ -46,6 +46,7 @@ class GpuDevice {
   void Destroy();
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
+  void* lastFrame_ = nullptr;  // the fence of the last offscreen frame shown
   bool offscreen_ = false;
   int samples_ = 0;
   std::string renderer_;
