@@ -81,7 +81,7 @@ TEST_F(FlowContentTest, TheShippedLayoutsComeInTheirOrderOfPlay) {
       {"Level_Glacier", false, true, 3, {4, 4, 4}},
       {"Level_Foundry", false, true, 3, {4, 3, 5}},
       {"Level_Graveyard", false, false, 4, {4, 3, 5}},
-      {"Level_Citadel", false, true, 3, {4, 4, 4, 5}},
+      {"Level_Citadel", false, true, 3, {4, 4, 4, 3}},
       {"Level_Arena", true, true, 3, {4}},
   };
   auto list = LevelList::Read(LevelList::DefaultFile());
