@@ -75,7 +75,7 @@ TEST_F(FlowContentTest, TheShippedLayoutsComeInTheirOrderOfPlay) {
       {"Level_Fortress", true, true, 3, {3}},
       {"Level_Crater", false, true, 3, {3, 3, 4}},
       {"Level_Harbor", false, false, 3, {3, 3, 4}},
-      {"Level_Jungle", false, true, 3, {4, 3, 4}},
+      {"Level_Jungle", false, true, 3, {4, 3, 3}},
       {"Level_Canyon", false, false, 4, {4, 3, 5}},
       {"Level_Treasury", false, false, 5, {2}},
       {"Level_Glacier", false, true, 3, {4, 4, 4}},
