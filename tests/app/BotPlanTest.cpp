@@ -136,6 +136,34 @@ TEST(BotPlanTest, EscapesBlastsBitesAndLinesOfFireAndStandsWhereItIsSafe) {
   EXPECT_NEAR(glm::length(both), 1.0f, 1e-3f);
 }
 
+TEST(BotPlanTest, AVolcanoRockComesDownWhereItsFlightMeetsTheGround) {
+  const float g = 9.81f;
+  struct Case {
+    const char* what;
+    glm::vec3 mouth, velocity;
+    float gravity, groundY;
+    std::optional<glm::vec3> expected;
+  } cases[] = {
+      {"straight up: back into the crater's column", {2, 1.6f, 5}, {0, 6, 0}, g, 0.0f, glm::vec3(2, 0, 5)},
+      // Level throw from 4.905 m: a second of fall, so as far as the speed.
+      {"thrown level: one second of fall", {0, 4.905f, 0}, {3, 0, -2}, g, 0.0f, glm::vec3(3, 0, -2)},
+      // Up at 4.905 from the ground: two seconds in the air.
+      {"thrown up and across from the ground", {-6, 0, 10}, {3, 9.81f, 0.5f}, g, 0.0f, glm::vec3(0, 0, 11)},
+      {"onto a raised floor: the fall, not the rise", {0, 0, 0}, {1, 9.81f, 0}, g, 3.0f, glm::vec3(1.623f, 3, 0)},
+      {"the floor is higher than the rock rises", {0, 0, 0}, {1, 2, 0}, g, 3.0f, std::nullopt},
+      {"no gravity: it never comes down", {0, 2, 0}, {1, 1, 0}, 0.0f, 0.0f, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::optional<glm::vec3> at = RockLanding(c.mouth, c.velocity, c.gravity, c.groundY);
+    ASSERT_EQ(at.has_value(), c.expected.has_value());
+    if (!at) continue;
+    EXPECT_NEAR(at->x, c.expected->x, 0.01f);
+    EXPECT_NEAR(at->y, c.expected->y, 1e-4f);
+    EXPECT_NEAR(at->z, c.expected->z, 0.01f);
+  }
+}
+
 TEST(BotPlanTest, AShooterIsShotFromInFrontBetweenItsLinesAndAPlantOnlyOnceInSight) {
   const glm::vec3 shooter{2, 0, 20};
   const float distance = 2.5f;

@@ -73,6 +73,16 @@ TEST_F(FlowContentTest, TheShippedLayoutsComeInTheirOrderOfPlay) {
       {"Level_Gallery", false, true, 3, {3, 2, 4}},
       {"Level_Skyway", false, true, 3, {2, 3, 3}},
       {"Level_Fortress", true, true, 3, {3}},
+      {"Level_Crater", false, true, 3, {3, 3, 4}},
+      {"Level_Harbor", false, false, 3, {3, 3, 4}},
+      {"Level_Jungle", false, true, 3, {4, 3, 3}},
+      {"Level_Canyon", false, false, 4, {4, 3, 5}},
+      {"Level_Treasury", false, false, 5, {2}},
+      {"Level_Glacier", false, true, 3, {3, 3, 3}},
+      {"Level_Foundry", false, true, 3, {4, 3, 5}},
+      {"Level_Graveyard", false, false, 4, {4, 3, 5}},
+      {"Level_Citadel", false, true, 3, {4, 3, 3, 3}},
+      {"Level_Arena", true, true, 3, {4}},
   };
   auto list = LevelList::Read(LevelList::DefaultFile());
   ASSERT_EQ(list.size(), std::size(rows));

@@ -52,7 +52,8 @@ TEST_F(BossLootScenario, AnItemTakenByVideoIsUnlockedAndTheLevelIsWonOnce) {
   struct Case {
     const char* loot;
   };
-  for (const Case c : {Case{"WEAP_Blaster"}, Case{"Color_Gold"}}) {
+  // The three bosses' loots; the champion's bazooka is otherwise won in chests.
+  for (const Case c : {Case{"WEAP_Blaster"}, Case{"Color_Gold"}, Case{"WEAP_Bazooka"}}) {
     SCOPED_TRACE(c.loot);
     NewRun();
     Analytics::ClearEvents();

@@ -9,6 +9,7 @@
 #include "combat/CharacterManager.h"
 #include "combat/EnemyController.h"
 #include "combat/PlayerTarget.h"
+#include "combat/ShootingVulcano.h"
 #include "combat/StickmanDefender.h"
 #include "combat/StickmanEnemyBomb.h"
 #include "combat/StickmanEnemyBoxer.h"
@@ -34,9 +35,12 @@
 #include "platform/core/Log.h"
 #include "platform/core/Plugins.h"
 #include "platform/core/SceneManager.h"
+#include "platform/core/TemplateLibrary.h"
 #include "platform/core/Screen.h"
 #include "platform/input/InputSystem.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiTree.h"
 #include "services/MaxAdsManager.h"
@@ -72,6 +76,9 @@ constexpr float kBombDistance = 2.5f;
 constexpr float kBiteMargin = 0.04f;
 constexpr float kFireReachMargin = 2.0f;
 constexpr float kFireHalfWidth = 0.8f;
+// How far from a volcano's landing spot the hero keeps: the rock, the hero's half width and a
+// step to spare.
+constexpr float kRockFallRadius = 1.1f;
 // A shooter or plant this near is gone for; the hero stands this share of its range from it.
 constexpr float kShooterSeen = 14.0f;
 constexpr float kShootingSpotShare = 0.8f;
@@ -429,6 +436,7 @@ void AutoPlayer::ScanLevel() {
   waveZones_.clear();
   finishLines_.clear();
   hazards_.clear();
+  rockFalls_.clear();
   pickups_.clear();
   GameManager* gm = GameManager::get();
   Node* level = gm && gm->currentLevel ? gm->currentLevel->node() : nullptr;
@@ -456,8 +464,25 @@ void AutoPlayer::ScanLevel() {
     } else if (type == "LavaTrigger" || type == "KillerTrigger") {
       const Extent e = ExtentOf(c->node());
       hazards_.push_back({e.centre, std::max(0.5f, std::max(e.half.x, e.half.z)), e.centre.y + e.half.y});
+    } else if (auto* vulcano = dynamic_cast<const ShootingVulcano*>(c)) {
+      if (auto fall = RockFall(*vulcano)) {
+        rockFalls_.push_back({*fall, kRockFallRadius});
+        hazards_.push_back({*fall, kRockFallRadius, fall->y + 0.5f});
+      }
     }
   }
+}
+
+std::optional<glm::vec3> AutoPlayer::RockFall(const ShootingVulcano& vulcano) const {
+  // Every rock flies the same way: from the crater along the push, so it falls on one spot of
+  // the ground the volcano stands on.
+  const Node* rock = engine()->Templates().Has(vulcano.projectilePrefab.name)
+                         ? engine()->Templates().Get(vulcano.projectilePrefab.name)
+                         : nullptr;
+  const Rigidbody* body = rock ? rock->GetComponent<Rigidbody>() : nullptr;
+  if (!body || body->mass() <= 0.0f) return std::nullopt;
+  const glm::vec3 mouth = vulcano.shootPoint ? vulcano.shootPoint->Position() : vulcano.node()->Position();
+  return bot::RockLanding(mouth, vulcano.shootForce / body->mass(), -Physics::gravity.y, vulcano.node()->Position().y);
 }
 
 void AutoPlayer::Steer() {
@@ -514,6 +539,7 @@ void AutoPlayer::Steer() {
   const float range = hero->attackRange * kRangeShare;
   // Out of a blast, a bite or a line of fire first: shooting waits until the hero stands safe.
   dangers.insert(dangers.end(), bites.begin(), bites.end());
+  dangers.insert(dangers.end(), rockFalls_.begin(), rockFalls_.end());
   if (const glm::vec2 away = bot::EscapeDirection(at, dangers, lines); away != glm::vec2(0.0f)) {
     shootingSince_ = -1.0;
     progressSince_ = now;

@@ -40,6 +40,7 @@
 namespace ib {
 
 class InputSystem;
+class ShootingVulcano;
 
 class AutoPlayer : public EngineSystem {
  public:
@@ -93,6 +94,8 @@ class AutoPlayer : public EngineSystem {
   void CountKills();
   // What an enemy is about to do that the hero should get out of the way of, if anything.
   static std::optional<bot::Threat> ThreatOf(const Stickman& enemy, const glm::vec3& hero);
+  // Where a volcano's rocks land; none when its rock template has no body to fly with.
+  std::optional<glm::vec3> RockFall(const ShootingVulcano& vulcano) const;
   void ScanLevel();
   // Waits this many seconds (of the engine's real clock) before the next decision.
   void Pause(double seconds);
@@ -142,6 +145,7 @@ class AutoPlayer : public EngineSystem {
   double nextScan_ = 0.0;
   std::vector<glm::vec3> waveZones_, finishLines_;
   std::vector<bot::Hazard> hazards_;
+  std::vector<bot::Danger> rockFalls_;  // where the volcanoes' rocks come down
   std::vector<Ref<Node>> pickups_;
   glm::vec3 farEnd_{0.0f};
   double shootingSince_ = -1.0;  // since the stand began, or the foes in range were last hurt

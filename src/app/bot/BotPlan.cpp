@@ -150,6 +150,18 @@ bool InSight(const glm::vec3& hero, const glm::vec3& point) {
   return l < 1e-3f || to.y / l >= std::cos(glm::radians(kSightCone));
 }
 
+std::optional<glm::vec3> RockLanding(const glm::vec3& mouth, const glm::vec3& velocity, float gravity, float groundY) {
+  if (gravity <= 0.0f) return std::nullopt;
+  // groundY = mouth.y + vy t - g t^2 / 2: the later root is the fall (the earlier one, when the
+  // mouth lies below the ground, is the rock rising through that height).
+  const float drop = mouth.y - groundY;
+  const float disc = velocity.y * velocity.y + 2.0f * gravity * drop;
+  if (disc < 0.0f) return std::nullopt;
+  const float t = (velocity.y + std::sqrt(disc)) / gravity;
+  if (t < 0.0f) return std::nullopt;
+  return glm::vec3(mouth.x + velocity.x * t, groundY, mouth.z + velocity.z * t);
+}
+
 std::vector<Hazard> DangersAsHazards(const std::vector<Danger>& dangers) {
   std::vector<Hazard> out;
   out.reserve(dangers.size());

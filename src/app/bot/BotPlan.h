@@ -88,6 +88,12 @@ glm::vec3 ShootingSpot(const glm::vec3& hero, const glm::vec3& enemy, const std:
 // Whether the hero, looking up the level (+z), sees a point: within 40 degrees of straight ahead.
 bool InSight(const glm::vec3& hero, const glm::vec3& point);
 
+// Where a volcano's rock comes down: launched from `mouth` at `velocity` under a downward
+// `gravity` (m/s², positive), the point of its fall where it reaches the height `groundY`; none
+// when it never comes down there (no gravity, or thrown from below the ground too weakly to rise
+// to it). The landing spot of every shot is the same, so the bot keeps off it.
+std::optional<glm::vec3> RockLanding(const glm::vec3& mouth, const glm::vec3& velocity, float gravity, float groundY);
+
 // The dangers lying on the walk, as hazards to walk around (a plant's bite beside the path).
 std::vector<Hazard> DangersAsHazards(const std::vector<Danger>& dangers);
 
