@@ -76,12 +76,12 @@ TEST_F(FlowContentTest, TheShippedLayoutsComeInTheirOrderOfPlay) {
       {"Level_Crater", false, true, 3, {3, 3, 4}},
       {"Level_Harbor", false, false, 3, {3, 3, 4}},
       {"Level_Jungle", false, true, 3, {4, 3, 3}},
-      {"Level_Canyon", false, false, 4, {4, 3, 5}},
-      {"Level_Treasury", false, false, 5, {2}},
-      {"Level_Glacier", false, true, 3, {3, 3, 3}},
-      {"Level_Foundry", false, true, 3, {4, 3, 5}},
+      {"Level_Badlands", false, false, 4, {4, 3, 5}},
+      {"Level_GoldVault", false, false, 5, {2}},
+      {"Level_Meltwater", false, true, 3, {3, 3, 3}},
+      {"Level_Ironworks", false, true, 3, {4, 3, 5}},
       {"Level_Graveyard", false, false, 4, {4, 3, 5}},
-      {"Level_Citadel", false, true, 3, {4, 3, 3, 3}},
+      {"Level_Stronghold", false, true, 3, {4, 3, 3, 3}},
       {"Level_Arena", true, true, 3, {4}},
   };
   auto list = LevelList::Read(LevelList::DefaultFile());
