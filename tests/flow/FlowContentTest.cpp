@@ -72,7 +72,13 @@ TEST_F(FlowContentTest, TheShippedLayoutsComeInTheirOrderOfPlay) {
       {"Level_MoleField", false, false, 3, {3, 3, 4}},
       {"Level_Gallery", false, true, 3, {3, 2, 4}},
       {"Level_Skyway", false, true, 3, {2, 3, 3}},
-      {"Level_Fortress", true, true, 3, {3}},
+      {"Level_Canyon", false, true, 3, {3, 4, 4}},
+      {"Level_Treasury", false, false, 5, {}},
+      {"Level_Marsh", false, true, 4, {3, 3, 4}},
+      {"Level_Foundry", false, false, 3, {3, 3, 4}},
+      {"Level_Glacier", false, true, 4, {3, 3, 4}},
+      {"Level_Citadel", false, true, 3, {4, 3, 4, 4}},
+      {"Level_Fortress", true, true, 3, {1, 2}},
   };
   auto list = LevelList::Read(LevelList::DefaultFile());
   ASSERT_EQ(list.size(), std::size(rows));
