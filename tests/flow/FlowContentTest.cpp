@@ -77,7 +77,7 @@ TEST_F(FlowContentTest, TheShippedLayoutsComeInTheirOrderOfPlay) {
       {"Level_Marsh", false, true, 4, {3, 3, 4}},
       {"Level_Foundry", false, false, 3, {3, 3, 4}},
       {"Level_Glacier", false, true, 4, {3, 3, 4}},
-      {"Level_Citadel", false, true, 3, {4, 3, 4, 4}},
+      {"Level_Citadel", false, true, 3, {4, 4, 4, 4}},
       {"Level_Fortress", true, true, 3, {1, 2}},
   };
   auto list = LevelList::Read(LevelList::DefaultFile());
