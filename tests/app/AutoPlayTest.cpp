@@ -68,7 +68,7 @@ TEST(AutoPlayTest, PlaysALevelFromAFreshFolderAndReportsIt) {
   const nlohmann::json& level = d["bot"][0];
   EXPECT_EQ(level["shown"], 1);
   EXPECT_EQ(level["layout"], "Level_Meadow");
-  // The first level teaches: a drawn hero walks past the targets, beats the first wave of two
+  // The first level teaches: a drawn hero walks through the coins, beats the first wave of two
   // and crosses the finish line; the bot then taps through the card to the next level.
   EXPECT_EQ(level["result"], "won");
   EXPECT_GT(level["seconds"].get<double>(), 1.0);
@@ -85,13 +85,14 @@ TEST(AutoPlayTest, PlaysALevelFromAFreshFolderAndReportsIt) {
   EXPECT_NE(summary.find("game seconds in"), std::string::npos) << out;
 }
 
-// On a second pass the weapon strip offers ready-made weapons, most of them still locked: the bot
-// arms the hero with one it owns (or draws one) instead of tapping locks until it gives up.
+// On a weapon level past the sixth the weapon strip offers ready-made weapons, most of them still
+// locked: the bot arms the hero with one it owns (or draws one) instead of tapping locks until it
+// gives up.
 TEST(AutoPlayTest, ArmsTheHeroWithAWeaponItOwnsWhenTheStripHasLockedOnes) {
-  const BotRun run = PlayOneLevel(15);
+  const BotRun run = PlayOneLevel(16);
   EXPECT_EQ(run.status, 0) << run.out;
   ASSERT_EQ(run.dump["bot"].size(), 1u) << run.out;
-  EXPECT_EQ(run.dump["bot"][0]["shown"], 15);
+  EXPECT_EQ(run.dump["bot"][0]["shown"], 16);
 }
 
 }  // namespace

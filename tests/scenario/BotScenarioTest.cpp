@@ -75,9 +75,9 @@ TEST_F(BotScenario, DrawsSendsWalksAndTapsThroughTheResultsToTheNextLevelOrARetr
 
 TEST_F(BotScenario, TakesTheSaveMeVideoOnceALevelAndDeclinesTheSkip) {
   AutoPlayer* bot = AddBot(2);
-  ASSERT_TRUE(StartGame(1, DrawMode::FREE));
+  ASSERT_TRUE(StartGame(2, DrawMode::FREE));
   ASSERT_TRUE(RunUntil([&] { return Playing() && characters()->currentGroundDefender; }, 60.0f));
-  // The meadow's triple shot lies before the wave: the hero falls with it running.
+  // The river's triple shot lies before the first wave: the hero falls with it running.
   PowerupsManager* powerups = PowerupsManager::get();
   auto tripleShot = [&]() -> Powerup* {
     for (const ActivePowerup& a : powerups->activePowersList)
