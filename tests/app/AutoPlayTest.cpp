@@ -11,6 +11,7 @@
 #include "TestEngine.h"
 #include "app/App.h"
 #include "app/CommandLine.h"
+#include "flow/LevelList.h"
 #include "platform/core/Log.h"
 
 namespace ib {
@@ -93,6 +94,21 @@ TEST(AutoPlayTest, ArmsTheHeroWithAWeaponItOwnsWhenTheStripHasLockedOnes) {
   EXPECT_EQ(run.status, 0) << run.out;
   ASSERT_EQ(run.dump["bot"].size(), 1u) << run.out;
   EXPECT_EQ(run.dump["bot"][0]["shown"], 16);
+}
+
+// The level's line names its layout whole, even a name too long for a string's own buffer: the
+// report used to be read after the record it came from was cleared.
+TEST(AutoPlayTest, ReportsALayoutWithALongNameWhole) {
+  const auto list = LevelList::Read(LevelList::DefaultFile());
+  std::size_t slot = 0;
+  while (slot < list.size() && list[slot].name.size() <= 15) ++slot;
+  ASSERT_LT(slot, list.size()) << "no shipped layout has a name longer than 15 letters";
+  const std::string& name = list[slot].name;
+  const BotRun run = PlayOneLevel(static_cast<int>(slot) + 1);
+  EXPECT_EQ(run.status, 0) << run.out;
+  EXPECT_EQ(run.out.rfind("level " + std::to_string(slot + 1) + " " + name + " ", 0), 0u) << run.out;
+  ASSERT_EQ(run.dump["bot"].size(), 1u) << run.out;
+  EXPECT_EQ(run.dump["bot"][0]["layout"], name);
 }
 
 }  // namespace

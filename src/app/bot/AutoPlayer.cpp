@@ -811,10 +811,11 @@ bool AutoPlayer::PlayItemProgress() {
 }
 
 void AutoPlayer::Finish(const bot::LevelReport& level) {
+  // The report may be the pending one itself: keep the copy before the pending one is cleared.
   played_.push_back(level);
   ended_.reset();
   step_ = Step::Leaving;
-  std::cout << bot::ReportLine(level) << std::endl;
+  std::cout << bot::ReportLine(played_.back()) << std::endl;
   // After the last level the card is still tapped, so the result is kept as a player keeps
   // it: the next scene (or a card without a button) ends the run.
 }
