@@ -191,6 +191,12 @@ TEST(KillRules, ValuesWrittenTogetherChangeTogetherAcrossTheKill) {
          s.coins.lastGrant = 50;
        },
        {}},
+      {"a key spent on coins whose log line came first",
+       [](SavedState& s) {
+         s.prefs["CurrentKeys"] = 0;
+         s.prefs["Coins"] = 333;
+       },
+       {}},
       {"a key spent on a colour",
        [](SavedState& s) {
          s.prefs["CurrentKeys"] = 0;
@@ -282,6 +288,13 @@ TEST(KillRules, TheRestartedGameHoldsWhatWasCommitted) {
     r.seen(seen);
     EXPECT_EQ(Groups(CheckRestart(Played(), seen, r.errors, Rules())), r.groups) << r.name;
   }
+
+  // A first start stores what a fresh folder reads by default: nothing changed.
+  SavedState fresh;
+  const Prefs defaults = {{"Current Fake Level", 1}, {"Current Level", 0}, {"Real Level", 0}, {"CurrentKeys", 0},
+                          {"ChestIndex", 0}};
+  EXPECT_THAT(CheckRestart(fresh, defaults, 0, Rules()), IsEmpty());
+  EXPECT_EQ(Groups(CheckRestart(fresh, {{"Current Fake Level", 2}}, 0, Rules())), std::vector<std::string>{"levels"});
 
   // Committed just after the win past the last layout: the start wraps the slot.
   SavedState won = Played();

@@ -246,7 +246,10 @@ std::vector<Finding> CheckKill(const SavedState& before, const SavedState& after
   }
   // A chest key spent: what it bought (coins or an item) is in the same write.
   if (keysAfter < keysBefore) {
-    const bool coinsGranted = after.coins.granted > before.coins.granted;
+    // The grant's log line goes out inside the batch, so the read before the kill may have seen
+    // the line and not yet the stored coins.
+    const bool coinsGranted =
+        after.coins.granted > before.coins.granted || IntOf(a, kCoins, 0) > IntOf(b, kCoins, 0);
     bool itemGranted = false;
     for (const std::string& item : ItemsNamed(a)) {
       if (!Unlocked(b, item) && Unlocked(a, item) && !ShopBought(a, item)) itemGranted = true;
@@ -316,12 +319,13 @@ std::vector<Finding> CheckRestart(const SavedState& committed, const Prefs& seen
   std::vector<Finding> out;
   if (errorLines > 0) out.push_back({"start", "the restarted game logged " + Text(errorLines) + " error line(s)"});
   const Prefs& c = committed.prefs;
-  auto differs = [&](const std::string& group, const std::string& key) {
-    if (Shown(c, key) != Shown(seen, key)) {
+  // A start may store a value the game reads by default: that is no change.
+  auto differs = [&](const std::string& group, const std::string& key, int defaultValue = 0) {
+    if (Shown(c, key) != Shown(seen, key) && IntOf(c, key, defaultValue) != IntOf(seen, key, defaultValue)) {
       out.push_back({group, "the restarted game holds " + key + " = " + Shown(seen, key) + ", committed " + Shown(c, key)});
     }
   };
-  differs("levels", kShown);
+  differs("levels", kShown, 1);
   // A start after a win loads the next level, which may wrap the slot: that is where it rests.
   LevelTriple rest;
   const LevelTriple stored{IntOf(c, kSlot, 0), IntOf(c, kReal, 0)};
@@ -338,7 +342,7 @@ std::vector<Finding> CheckRestart(const SavedState& committed, const Prefs& seen
   differs("item progress", kProgressFill);
   for (const std::string& item : ItemsNamed(c)) {
     if (item == kStartColour) continue;
-    differs("unlocks", kLocked + item);
+    differs("unlocks", kLocked + item, 1);
     differs("unlocks", kBlocked + item);
   }
   return out;

@@ -156,6 +156,9 @@ bool ReadFolder(const std::string& folder, SavedState& out, std::string& error) 
   }
   try {
     for (const auto& entry : fs::directory_iterator(folder)) {
+      // A ".part" file is a copy still being made: the game never opens it and removes it before
+      // it makes the next one.
+      if (entry.path().extension() == ".part") continue;
       if (entry.is_regular_file() && IsSqliteFile(entry.path())) {
         out.files[entry.path().filename().string()] = IntegrityOf(entry.path());
       }

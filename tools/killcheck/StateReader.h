@@ -8,7 +8,8 @@
 
 namespace ib::killcheck {
 
-// Reads the folder: every SQLite file's integrity, the preference store, the working copy's
+// Reads the folder: every SQLite file's integrity (a copy still being made, "*.part", is no
+// database yet and is left out), the preference store, the working copy's
 // player rows and the coin book of analytics.jsonl. False with the reason when a file the
 // game is writing cannot be read at this instant (a commit in progress holds it locked).
 bool ReadFolder(const std::string& folder, SavedState& out, std::string& error);

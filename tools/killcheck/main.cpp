@@ -16,6 +16,7 @@ using json = nlohmann::json;
 const char* const kUsage =
     "usage: killcheck read DIR OUT.json\n"
     "       killcheck check --content DIR --before B.json --after A.json --book BOOK [--dump D.json]\n"
+    "       killcheck prices --content DIR\n"
     "\n"
     "read   writes what the data folder DIR holds (every SQLite file's integrity check, the\n"
     "       preference store, the working copy's player rows, the coin book of the analytics log)\n"
@@ -25,7 +26,8 @@ const char* const kUsage =
     "       coins the previous kill left unaccounted, 0 when absent; rewritten for the next kill).\n"
     "       With --dump, also the --dump snapshot of the game restarted on the folder. Prints one\n"
     "       line per broken rule (GROUP: what). Exit 0 when none is broken, 1 otherwise, 2 on a\n"
-    "       usage error.\n";
+    "       usage error.\n"
+    "prices prints the items the shop sells for coins, one \"ITEM PRICE\" a line.\n";
 
 bool Load(const std::string& path, json& out) {
   std::ifstream in(path);
@@ -116,6 +118,16 @@ int main(int argc, char** argv) {
   }
   if (command == "read" && argc == 4) return Read(argv[2], argv[3]);
   if (command == "check") return Check(argc, argv);
+  if (command == "prices" && argc == 4 && std::string(argv[2]) == "--content") {
+    GameRules rules;
+    std::string error;
+    if (!ReadRules(argv[3], rules, error)) {
+      std::cerr << "killcheck: " << error << "\n";
+      return 2;
+    }
+    for (const auto& [item, price] : rules.prices) std::cout << item << " " << price << "\n";
+    return 0;
+  }
   std::cerr << kUsage;
   return 2;
 }
