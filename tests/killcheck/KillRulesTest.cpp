@@ -244,12 +244,12 @@ TEST(KillRules, TheCoinsAgreeWithTheGrantsAndThePurchasesUpToOneWrite) {
          s.prefs["BlockNotificationColor_Pink"] = 1;
        },
        {"coins"}},
-      {"a logged grant its batch rolled back",
+      {"a grant logged but not stored",
        [](SavedState& s) {
          s.coins.granted += 60;
          s.coins.lastGrant = 60;
        },
-       {}},
+       {"coins"}},
       {"a coin picked up, its log line cut off", [](SavedState& s) { s.prefs["Coins"] = 259; }, {}},
       {"coins lost", [](SavedState& s) { s.prefs["Coins"] = 221; }, {"coins"}},
       {"more coins than any grant gives", [](SavedState& s) { s.prefs["Coins"] = 1258; }, {"coins"}},

@@ -305,8 +305,12 @@ std::vector<Finding> CheckCoins(long long offsetBefore, const SavedState& before
       return out;
     }
   }
-  // The grant last logged, inside a batch the kill rolled back.
-  if (after.coins.lastGrant > 0 && drift == -after.coins.lastGrant) return out;
+  // A grant is told only once it is stored, so the log never runs ahead of the balance.
+  if (after.coins.lastGrant > 0 && drift == -after.coins.lastGrant) {
+    out.push_back({"coins", "the last grant of " + Text(after.coins.lastGrant) +
+                                " coins is in the analytics log but not in the balance (" + coins + ")"});
+    return out;
+  }
   // A lone grant stored, its log line cut off by the kill.
   if (drift > 0 && drift <= std::max(after.coins.largestGrant, 1)) return out;
   out.push_back({"coins", "the balance is " + Text(drift) + " off what the granted coins and the purchases give (" +

@@ -53,8 +53,8 @@ std::vector<Finding> CheckKill(const SavedState& before, const SavedState& after
 // It stays fixed while the game runs; a kill may move it by the one write in flight.
 long long CoinOffset(const SavedState& s, const GameRules& rules);
 // The coins held against the book: offsetBefore is the offset the previous kill left (0 for a
-// fresh folder). A kill may only cut off one coin write: a grant logged by a batch it rolled
-// back, or a lone grant stored before its log line; never a purchase taken in half.
+// fresh folder). A kill may only cut off the log line of a grant already stored; never a grant
+// logged and not stored, nor a purchase taken in half.
 std::vector<Finding> CheckCoins(long long offsetBefore, const SavedState& before, const SavedState& after,
                                 const GameRules& rules);
 
