@@ -301,7 +301,8 @@ std::vector<Finding> CheckCoins(long long offsetBefore, const SavedState& before
   }
   for (const auto& [item, price] : rules.prices) {
     if (drift == -price && !ShopBought(after.prefs, item)) {
-      out.push_back({"coins", Text(price) + " coins were taken but " + item + " is not unlocked (" + coins + ")"});
+      out.push_back({"coins", Text(price) + " coins are missing, the price of " + item +
+                                  ", which is not unlocked: a purchase taken in half? (" + coins + ")"});
       return out;
     }
   }
