@@ -312,7 +312,8 @@ std::vector<Finding> CheckCoins(long long offsetBefore, const SavedState& before
                                 " coins is in the analytics log but not in the balance (" + coins + ")"});
     return out;
   }
-  // A lone grant stored, its log line cut off by the kill.
+  // A grant stored, its log line cut off by the kill: the line goes out once the commit is done,
+  // and the commit's sync to the disk takes a while.
   if (drift > 0 && drift <= std::max(after.coins.largestGrant, 1)) return out;
   out.push_back({"coins", "the balance is " + Text(drift) + " off what the granted coins and the purchases give (" +
                               coins + ")"});
