@@ -88,8 +88,12 @@ void CurrencyManager::SubstractCoins(int amountToAdd) {
 
 void CurrencyManager::Store(int change, const std::string& eventName) {
   PlayerPrefs::SetInt(kCoinsKey, _currentCoins);
-  // After the balance: a kill in between loses the event, never the player's coins.
-  if (change != 0) GameAnalytics::CustomEvent(eventName, static_cast<float>(change));
+  // Told once the balance is stored (inside a purchase or a chest's batch, when the batch
+  // commits): a kill in between loses the event, never the player's coins, and the log never
+  // reports coins that a kill took back.
+  if (change != 0) {
+    PlayerPrefs::AfterCommit([eventName, change] { GameAnalytics::CustomEvent(eventName, static_cast<float>(change)); });
+  }
 }
 
 Node* CurrencyManager::CounterNode() const {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <numeric>
 
+#include <SQLiteCpp/SQLiteCpp.h>
 #include <gtest/gtest.h>
 
 #include "TestEngine.h"
@@ -213,6 +214,34 @@ TEST_F(CoinsTest, EveryChangeIsStoredAndReportedAndNothingClamps) {
   coins()->SetCurrentCoins(99);
   EXPECT_EQ(CounterText(), "99");
   EXPECT_EQ(PlayerPrefs::GetInt("Coins"), 5);
+}
+
+// A purchase or a chest's prize changes the coins inside a batch: the analytics log hears of
+// the change only once the batch is stored, so a kill inside it leaves no report of coins the
+// player does not have.
+TEST_F(CoinsTest, ACoinChangeIsReportedOnlyOnceItsBatchIsStored) {
+  BuildScene();
+  {
+    PlayerPrefs::Batch together;
+    coins()->AddCoins(40);
+    coins()->SubstractCoins(15);
+    EXPECT_EQ(AnalyticsBalance(), 0) << "a kill here keeps neither change, so none is reported yet";
+  }
+  EXPECT_EQ(AnalyticsBalance(), 25);
+
+  // A batch that could not be stored reports nothing.
+  PlayerPrefs::Close();
+  SQLite::Database(dir.File("prefs.db"), SQLite::OPEN_READWRITE)
+      .exec("CREATE TRIGGER refuse BEFORE INSERT ON prefs WHEN NEW.key = 'Refused' "
+            "BEGIN SELECT RAISE(ABORT, 'no'); END");
+  ASSERT_TRUE(PlayerPrefs::Open(dir.path()));
+  {
+    PlayerPrefs::Batch together;
+    coins()->SubstractCoins(10);
+    PlayerPrefs::SetInt("Refused", 0);
+  }
+  EXPECT_EQ(AnalyticsBalance(), 25);
+  EXPECT_EQ(BalanceAfterKill(), 25);
 }
 
 TEST_F(CoinsTest, ChangesDuringAPunchChangeTheNumberButStartNoSecondPunch) {

@@ -38,6 +38,7 @@ struct Store {
   bool batchBegun = false;
   bool batchFailed = false;  // one write of the open batch failed: none of them is kept
   long long commits = 0;
+  std::vector<std::function<void()>> afterCommit;  // waiting for the open batch to commit
 
   void Reset() {
     upsert.reset();
@@ -46,6 +47,7 @@ struct Store {
     open = false;
     batchBegun = false;
     batchFailed = false;
+    afterCommit.clear();
   }
 };
 
@@ -249,6 +251,15 @@ std::vector<PlayerPrefs::Entry> PlayerPrefs::Entries() {
 
 long long PlayerPrefs::CommitCount() { return TheStore().commits; }
 
+void PlayerPrefs::AfterCommit(std::function<void()> callback) {
+  Store& s = TheStore();
+  if (s.batchBegun) {
+    s.afterCommit.push_back(std::move(callback));
+  } else {
+    callback();
+  }
+}
+
 PlayerPrefs::Batch::Batch() {
   Store& s = TheStore();
   if (s.batchDepth++ > 0 || !s.open) return;
@@ -265,6 +276,9 @@ PlayerPrefs::Batch::~Batch() {
   if (--s.batchDepth > 0 || !s.batchBegun) return;
   s.batchBegun = false;
   if (!s.open) return;
+  std::vector<std::function<void()>> waiting = std::move(s.afterCommit);
+  s.afterCommit.clear();
+  bool committed = false;
   try {
     if (s.batchFailed) {
       s.batchFailed = false;
@@ -273,6 +287,7 @@ PlayerPrefs::Batch::~Batch() {
       return;
     }
     s.db->exec("COMMIT");
+    committed = true;
   } catch (const std::exception& e) {
     Log::Error(std::string("PlayerPrefs: could not store a batch of writes: ") + e.what());
     try {
@@ -280,6 +295,9 @@ PlayerPrefs::Batch::~Batch() {
     } catch (const std::exception&) {
       // The failed commit already ended the transaction.
     }
+  }
+  if (committed) {
+    for (auto& callback : waiting) callback();
   }
 }
 

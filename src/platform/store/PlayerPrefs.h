@@ -4,6 +4,7 @@
 // any moment loses at most the write in flight. Keys that change together are written in one
 // batch, which a kill keeps whole or not at all. Reads come from a cache.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,11 @@ class PlayerPrefs {
     Batch(const Batch&) = delete;
     Batch& operator=(const Batch&) = delete;
   };
+
+  // Runs the callback once everything written so far is stored: at once outside a batch, when
+  // the outermost batch commits inside one, never when the batch is rolled back. For what must
+  // not be told before it is true (the analytics event of a coin change).
+  static void AfterCommit(std::function<void()> callback);
 
   // Transactions committed since the store was opened (a lone write is one, a batch is one).
   static long long CommitCount();

@@ -418,6 +418,51 @@ TEST_F(PlayerPrefsTest, ABatchLandsWholeOrNotAtAll) {
   EXPECT_EQ(PlayerPrefs::GetInt("Coins"), 1);
 }
 
+// What must not be told before it is stored (an analytics event) waits for the batch: a kill
+// inside the batch keeps neither the writes nor the telling.
+TEST_F(PlayerPrefsTest, WhatWaitsForACommitRunsOnceTheBatchIsStoredAndNeverWhenItIsNot) {
+  Reopen();
+  std::vector<std::string> told;
+  auto tell = [&](const char* what) { return [&told, what] { told.push_back(what); }; };
+  PlayerPrefs::AfterCommit(tell("lone"));
+  EXPECT_EQ(told, std::vector<std::string>{"lone"}) << "outside a batch it runs at once";
+  {
+    PlayerPrefs::Batch together;
+    PlayerPrefs::SetInt("Coins", 5);
+    PlayerPrefs::AfterCommit(tell("outer"));
+    {
+      PlayerPrefs::Batch inner;
+      PlayerPrefs::AfterCommit(tell("inner"));
+    }
+    EXPECT_EQ(told.size(), 1u) << "nothing is told before the outermost batch is stored";
+  }
+  EXPECT_EQ(told, (std::vector<std::string>{"lone", "outer", "inner"}));
+
+  // A batch whose write fails is rolled back, and its callbacks are dropped.
+  PlayerPrefs::Close();
+  SQLite::Database(dir.File("prefs.db"), SQLite::OPEN_READWRITE)
+      .exec("CREATE TRIGGER refuse BEFORE INSERT ON prefs WHEN NEW.key = 'Refused' "
+            "BEGIN SELECT RAISE(ABORT, 'no'); END");
+  Reopen();
+  {
+    PlayerPrefs::Batch together;
+    PlayerPrefs::SetInt("Refused", 1);
+    PlayerPrefs::AfterCommit(tell("refused"));
+  }
+  // A batch cut short by the store closing under it, as a kill would.
+  {
+    PlayerPrefs::Batch together;
+    PlayerPrefs::SetInt("Coins", 9);
+    PlayerPrefs::AfterCommit(tell("cut short"));
+    PlayerPrefs::Close();
+  }
+  EXPECT_EQ(told.size(), 3u);
+  Reopen();
+  EXPECT_EQ(PlayerPrefs::GetInt("Coins"), 5);
+  PlayerPrefs::AfterCommit(tell("after"));
+  EXPECT_EQ(told.back(), "after") << "a batch cut short leaves nothing waiting";
+}
+
 TEST_F(PlayerPrefsTest, WithoutAnOpenStoreValuesLiveInMemoryWithAWarning) {
   PlayerPrefs::Close();
   PlayerPrefs::SetInt("Coins", 3);
