@@ -91,10 +91,10 @@ bool QuarnJoystick::CheckTouchHold(float t) {
   return longPress;
 }
 
-bool QuarnJoystick::TouchOverTarget(const Touch& t) const {
+bool QuarnJoystick::PointOverTarget(glm::vec2 screenPoint) const {
   Camera* cam = Camera::Main();
   if (!cam) return false;
-  const Ray ray = cam->ScreenPointToRay(t.position);
+  const Ray ray = cam->ScreenPointToRay(screenPoint);
   RaycastHit hit;
   return Physics::SphereCast(ray.origin, raycastRadius, ray.direction, hit, kTapRayLength,
                              Layers::Mask({"Enemy", "Destroyable"}));
@@ -109,7 +109,7 @@ void QuarnJoystick::Update() {
     EventSystem* events = EventSystem::current();
     const bool onWidget = events && events->IsPointerOverGameObject(touch.fingerId);
     if (starts && !onWidget) {
-      if (TouchOverTarget(touch) && !isOverObject) {
+      if (PointOverTarget(touch.position) && !isOverObject) {
         // The tap picks the enemy or target under the finger.
         isOverObject = true;
         return;

@@ -48,11 +48,13 @@ class QuarnJoystick : public Component {
   void SetHoldTime(float t) { holdTime = t; }
   // True once the first finger has been down for t seconds without lifting.
   bool CheckTouchHold(float t);
+  // Whether a finger going down at this screen point would pick an enemy or a target instead of
+  // steering.
+  bool PointOverTarget(glm::vec2 screenPoint) const;
 
  private:
   Task DefaultPosNextFrame();
   void SetPressed(bool pressed);
-  bool TouchOverTarget(const Touch& t) const;
   int valueListener_ = 0;
 };
 

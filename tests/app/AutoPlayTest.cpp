@@ -38,13 +38,14 @@ struct BotRun {
   nlohmann::json dump;
   long long frameLimit = 60 * 60 * 5;
 };
-BotRun PlayOneLevel(int level) {
+BotRun PlayOneLevel(int level, unsigned seed = 0) {
   Log::SetQuiet(true);
   test::TempDir dir;
   RunOptions options;
   options.noRender = true;
   options.autoplay = 1;
   options.level = level;
+  if (seed) options.seed = seed;
   options.dataDir = dir.File("data");
   options.dump = dir.File("dump.json");
   BotRun run;
@@ -109,6 +110,17 @@ TEST(AutoPlayTest, ReportsALayoutWithALongNameWhole) {
   EXPECT_EQ(run.out.rfind("level " + std::to_string(slot + 1) + " " + name + " ", 0), 0u) << run.out;
   ASSERT_EQ(run.dump["bot"].size(), 1u) << run.out;
   EXPECT_EQ(run.dump["bot"][0]["layout"], name);
+}
+
+// In the vault a crate stands where the thumb usually goes down to steer (seed 11 brings the
+// camera there): a finger on a crate picks it instead of steering, and the bot used to press
+// there again and again until it gave up. It puts the thumb beside the crate now.
+TEST(AutoPlayTest, SteersWhenACrateLiesUnderTheUsualThumbPlace) {
+  const BotRun run = PlayOneLevel(6, 11);
+  EXPECT_EQ(run.status, 0) << run.out;
+  ASSERT_EQ(run.dump["bot"].size(), 1u) << run.out;
+  EXPECT_EQ(run.dump["bot"][0]["layout"], "Level_Vault");
+  EXPECT_EQ(run.dump["bot"][0]["result"], "won") << run.out;
 }
 
 }  // namespace

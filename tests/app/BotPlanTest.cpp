@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <set>
 
@@ -419,6 +421,28 @@ TEST(BotPlanSaveMe, TakesOneReviveAVideoAllowsAndOtherwiseDeclines) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(PickSaveMeButton(c.offer, "Video", "Close"), c.tap) << c.what;
+  }
+}
+
+// A crate or a foe under the usual thumb place would take the touch as a tap on it: the thumb
+// goes down beside it.
+TEST(BotPlan, PutsTheThumbWhereNoTargetLiesUnderIt) {
+  const std::vector<glm::vec2> places = {{360, 1000}, {360, 1120}, {216, 1050}};
+  struct Case {
+    const char* what;
+    std::vector<glm::vec2> covered;
+    glm::vec2 thumb;
+  };
+  const Case cases[] = {
+      {"nothing under the usual place", {}, {360, 1000}},
+      {"a crate under it", {{360, 1000}}, {360, 1120}},
+      {"a crate under the first two", {{360, 1000}, {360, 1120}}, {216, 1050}},
+      {"every place covered: the usual one", places, {360, 1000}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto covered = [&](glm::vec2 p) { return std::find(c.covered.begin(), c.covered.end(), p) != c.covered.end(); };
+    EXPECT_EQ(PickThumbPoint(places, covered), c.thumb);
   }
 }
 

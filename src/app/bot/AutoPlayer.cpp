@@ -9,6 +9,7 @@
 #include "combat/CharacterManager.h"
 #include "combat/EnemyController.h"
 #include "combat/PlayerTarget.h"
+#include "combat/QuarnJoystick.h"
 #include "combat/ShootingVulcano.h"
 #include "combat/StickmanDefender.h"
 #include "combat/StickmanEnemyBomb.h"
@@ -64,8 +65,9 @@ constexpr int kStrokeFrames = 16;
 // How much a hand wobbles from one drawing of a hero to the next (fractions of the panel).
 constexpr float kWobble = 0.012f;
 // Where the joystick finger goes down (fractions of the screen: low in the middle, where the
-// joystick rests and no widget is), and how far it pushes (fraction of the screen height).
-constexpr glm::vec2 kAnchor{0.5f, 0.78f};
+// joystick rests and no widget is, else beside it when a crate or a foe lies under the thumb),
+// and how far it pushes (fraction of the screen height).
+constexpr glm::vec2 kAnchors[] = {{0.5f, 0.78f}, {0.5f, 0.88f}, {0.3f, 0.82f}, {0.7f, 0.82f}, {0.5f, 0.68f}};
 constexpr float kReach = 0.15f;
 // The hero shoots what is a little inside its range, so a step back does not end the volley.
 constexpr float kRangeShare = 0.9f;
@@ -685,7 +687,11 @@ void AutoPlayer::SeeDanger(const Stickman& enemy, std::vector<bot::Danger>& dang
 
 void AutoPlayer::Hold(glm::vec2 offset) {
   if (!holding_) {
-    anchor_ = kAnchor * glm::vec2(static_cast<float>(Screen::width), static_cast<float>(Screen::height));
+    const glm::vec2 screen(static_cast<float>(Screen::width), static_cast<float>(Screen::height));
+    std::vector<glm::vec2> places;
+    for (const glm::vec2& a : kAnchors) places.push_back(a * screen);
+    const QuarnJoystick* stick = engine()->FindObjectOfType<QuarnJoystick>(false);
+    anchor_ = bot::PickThumbPoint(places, [stick](glm::vec2 p) { return stick && stick->PointOverTarget(p); });
     input_->TouchDown(anchor_);
     holding_ = true;
     held_ = anchor_;

@@ -310,4 +310,11 @@ std::optional<std::string> PickRatingButton(bool promptShown) {
   return std::string("RateLaterButton");
 }
 
+glm::vec2 PickThumbPoint(const std::vector<glm::vec2>& places, const std::function<bool(glm::vec2)>& picksTarget) {
+  for (const glm::vec2& p : places) {
+    if (!picksTarget(p)) return p;
+  }
+  return places.empty() ? glm::vec2(0.0f) : places.front();
+}
+
 }  // namespace ib::bot

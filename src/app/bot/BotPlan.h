@@ -3,6 +3,7 @@
 // where the hero walks next, which way the joystick is pushed for that, when the hero stands
 // still to shoot, and which button ends a level's card.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,6 +32,11 @@ glm::vec2 WalkDirection(const glm::vec3& hero, const glm::vec3& goal, const std:
 // joystick reads pushing up as walking +z and pushing right as walking +x, and screen y grows
 // downward. reach is the length of the push in pixels.
 glm::vec2 DragOffset(glm::vec2 walk, float reach);
+
+// Where the thumb goes down to steer: the first of the places (best first) where a finger would
+// not pick an enemy or a target instead, as a player puts the thumb beside a crate rather than
+// on it; the first place when every one is covered.
+glm::vec2 PickThumbPoint(const std::vector<glm::vec2>& places, const std::function<bool(glm::vec2)>& picksTarget);
 
 // The pickup the hero turns aside for on its way to the goal: of the pickups lying within
 // `detour` metres of the straight way from the hero to the goal (on the ground, neither behind
