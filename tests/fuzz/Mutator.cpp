@@ -195,8 +195,15 @@ std::string JsonStep(json& doc, FuzzRandom& rng, std::string& nest) {
       // Deep nesting: the value wrapped in itself (under a key the file uses) thousands of times.
       // Written as text around a marker, so the fuzzer never walks the deep tree itself.
       const std::size_t depth = rng.OneIn(2) ? 100 + rng.Below(900) : 10000 + rng.Below(90000);
+      // Mostly under a key that holds a list in the sample (children, events, parts): the
+      // nesting a recursive reader follows.
+      std::vector<std::string> listKeys;
+      for (json* j : all)
+        if (j->is_object())
+          for (auto it = j->begin(); it != j->end(); ++it)
+            if (it.value().is_array()) listKeys.push_back(it.key());
       const bool asList = keys.empty() || rng.OneIn(3);
-      const std::string key = keys.empty() ? "" : rng.Pick(keys);
+      const std::string key = !listKeys.empty() && rng.OneIn(2) ? rng.Pick(listKeys) : keys.empty() ? "" : rng.Pick(keys);
       std::string open, close;
       const std::string opening = asList ? "[" : "{" + json(key).dump() + ":[";
       const std::string closing = asList ? "]" : "]}";
