@@ -22,8 +22,8 @@ namespace fs = std::filesystem;
 
 class ContentInput : public FuzzInput {
  public:
-  ContentInput(std::string name, std::string folder, WhenBroken whenBroken)
-      : name_(std::move(name)), whenBroken_(whenBroken) {
+  ContentInput(std::string name, std::string folder, WhenBroken whenBroken, bool place)
+      : name_(std::move(name)), whenBroken_(whenBroken), place_(place) {
     for (const auto& e : fs::directory_iterator(Application::contentPath + "/" + folder)) {
       if (e.path().extension() == ".json" && e.path().stem() != "levels") samples_.push_back(e.path().string());
     }
@@ -33,6 +33,8 @@ class ContentInput : public FuzzInput {
   void Prepare(const std::string& workDir) override {
     dir_ = workDir + "/content";
     engine_ = std::make_unique<Engine>();
+    // What placed pieces make as they play (effects, shots, enemies) comes from the shipped content.
+    engine_->Templates().AddFolder(Application::contentPath + "/templates");
   }
 
   struct Case {
@@ -64,6 +66,13 @@ class ContentInput : public FuzzInput {
       library.AddFolder(dir_, whenBroken_);
       library.AddFolder(Application::contentPath + "/templates");
       root = library.Get(c.name);
+      // What was built is placed in a scene and lives a few frames, as a level does.
+      if (root && place_) {
+        Node* placed = library.InstantiateCopy(*root);
+        for (int frame = 0; frame < 3; ++frame) engine_->Frame(1.0f / 60.0f);
+        engine_->DestroyImmediate(placed);
+        engine_->Frame(1.0f / 60.0f);
+      }
     }
     bool named = false, errors = false;
     for (const LogLine& line : log.Lines()) {
@@ -95,6 +104,7 @@ class ContentInput : public FuzzInput {
  private:
   std::string name_;
   WhenBroken whenBroken_;
+  bool place_;
   std::vector<std::string> samples_;
   std::string dir_;
   std::unique_ptr<Engine> engine_;
@@ -103,10 +113,10 @@ class ContentInput : public FuzzInput {
 }  // namespace
 
 std::unique_ptr<FuzzInput> MakeLevelInput() {
-  return std::make_unique<ContentInput>("levels", "levels", WhenBroken::SkipThePiece);
+  return std::make_unique<ContentInput>("levels", "levels", WhenBroken::SkipThePiece, true);
 }
 std::unique_ptr<FuzzInput> MakeTemplateInput() {
-  return std::make_unique<ContentInput>("templates", "templates", WhenBroken::StopTheRun);
+  return std::make_unique<ContentInput>("templates", "templates", WhenBroken::StopTheRun, true);
 }
 
 }  // namespace ib::fuzz
