@@ -68,9 +68,10 @@ class ContentInput : public FuzzInput {
       root = library.Get(c.name);
       // What was built is placed in a scene and lives a few frames, as a level does.
       if (root && place_) {
-        Node* placed = library.InstantiateCopy(*root);
+        // Held by a reference: a piece may end itself within those frames (a short effect).
+        Ref<Node> placed(library.InstantiateCopy(*root));
         for (int frame = 0; frame < 3; ++frame) engine_->Frame(1.0f / 60.0f);
-        engine_->DestroyImmediate(placed);
+        if (placed) engine_->DestroyImmediate(placed.get());
         engine_->Frame(1.0f / 60.0f);
       }
     }

@@ -251,6 +251,8 @@ std::string JsonStep(json& doc, FuzzRandom& rng, std::string& nest) {
       std::size_t times = rng.OneIn(2) ? 100 + rng.Below(1000) : 10000 + rng.Below(40000);
       // At most a few megabytes more: past that the case costs the fuzzer more than the reader.
       times = std::min(times, std::max<std::size_t>(100, (4u << 20) / (item.dump().size() + 1)));
+      // A thousand copies of a node or a record say what ten thousand would, at a tenth of the time.
+      if (item.is_structured()) times = std::min<std::size_t>(times, 1000);
       for (std::size_t i = 0; i < times; ++i) l.push_back(item);
       return "grow a list by " + std::to_string(times);
     }
