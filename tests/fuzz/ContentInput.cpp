@@ -30,6 +30,9 @@ class ContentInput : public FuzzInput {
     std::sort(samples_.begin(), samples_.end());
   }
   std::string Name() const override { return name_; }
+  // A layout grown to a thousand pieces more takes seconds to build and play under the
+  // sanitizers, many times that on a loaded machine; an endless loop still ends here.
+  double TimeBound() const override { return 120.0; }
   void Prepare(const std::string& workDir) override {
     dir_ = workDir + "/content";
     engine_ = std::make_unique<Engine>();

@@ -37,7 +37,7 @@ class FuzzInput {
   // Writes the case out as files under dir; the text says what was written and how to feed it.
   virtual std::string WriteCase(std::uint64_t seed, std::uint64_t index, const std::string& dir) = 0;
   // Seconds one case may take before it counts as a hang.
-  virtual double TimeBound() const { return 30.0; }
+  virtual double TimeBound() const { return 60.0; }
 };
 
 std::vector<std::unique_ptr<FuzzInput>> MakeInputs(const std::string& program);

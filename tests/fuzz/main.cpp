@@ -10,6 +10,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
@@ -99,6 +100,9 @@ int main(int argc, char** argv) {
       return Usage("unknown or incomplete option " + a);
     }
   }
+  // The program runs in folders of its own: its path must not depend on this one.
+  program = fs::absolute(program).string();
+  if (access(program.c_str(), X_OK) != 0) return Usage("no program to run at " + program + " (see --program)");
   auto inputs = MakeInputs(program);
   std::vector<FuzzInput*> chosen;
   for (auto& in : inputs)
@@ -137,8 +141,15 @@ int main(int argc, char** argv) {
                 (unsigned long long)t.crashes, (unsigned long long)t.hangs);
     failed = failed || !t.failures.empty();
   }
+  // The first failures of each input; the rest are counted (they tend to share a cause).
+  constexpr std::size_t kShown = 20;
   for (const Tally& t : tallies) {
-    for (const Failure& f : t.failures) {
+    if (t.failures.size() > kShown)
+      std::printf("%s: %zu failing cases, the first %zu of them:\n", t.input.c_str(), t.failures.size(), kShown);
+    std::vector<Failure> failures = t.failures;
+    std::sort(failures.begin(), failures.end(), [](const Failure& a, const Failure& b) { return a.index < b.index; });
+    if (failures.size() > kShown) failures.resize(kShown);
+    for (const Failure& f : failures) {
       std::printf("FAIL %s case %llu (%s): %s\n     again: fuzz_inputs --input %s --seed %llu --case %llu [--write DIR]\n",
                   t.input.c_str(), (unsigned long long)f.index, VerdictName(f.verdict), f.note.substr(0, 600).c_str(),
                   t.input.c_str(), (unsigned long long)seed, (unsigned long long)f.index);
