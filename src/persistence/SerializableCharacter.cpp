@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/JsonFields.h"
+
 namespace ib {
 namespace {
 
@@ -210,7 +212,14 @@ std::string WriteSerializableCharacter(const SerializableCharacter& c) {
 std::optional<SerializableCharacter> ReadSerializableCharacter(const std::string& text, std::size_t materialCount,
                                                                std::size_t weaponCount, std::string& error) {
   error.clear();
-  // Deeply nested junk would take the parser deep into the stack before any member is checked.
+  // A record nests four deep. Junk nested far deeper is refused before parsing: the parser of
+  // ordered members copies what an object already holds as it grows, recursively, so deep junk
+  // would exhaust the stack before any member is checked.
+  if (const std::size_t depth = JsonNestingDepth(text); depth > SavedHeroLimits::kMaxNesting) {
+    error = "the saved hero is refused: it nests " + std::to_string(depth) + " deep, more than " +
+            std::to_string(SavedHeroLimits::kMaxNesting);
+    return std::nullopt;
+  }
   Json j = Json::parse(text, nullptr, false);
   if (j.is_discarded()) {
     error = "the saved hero is not JSON";

@@ -7,7 +7,8 @@
 // The JSON members are the field names, in the order they are declared here; a 3-vector is
 // {"x", "y", "z"}. The reader refuses a record that is not one (bad JSON, a member of the wrong
 // type, an index outside the lists, more parts or points than any drawing can make, a number
-// too large for a scene) with one line that says why, and gives nothing to build.
+// too large for a scene, lists nested far deeper than a record's) with one line that says why,
+// and gives nothing to build.
 
 #include <cstddef>
 #include <optional>
@@ -78,6 +79,7 @@ struct SavedHeroLimits {
   static constexpr std::size_t kMaxPoints = 4096;  // per tube
   static constexpr float kMaxCoordinate = 1.0e5f;
   static constexpr std::size_t kMaxNameLength = 256;
+  static constexpr std::size_t kMaxNesting = 16;  // lists and objects inside each other
 };
 
 // The record as JSON text.

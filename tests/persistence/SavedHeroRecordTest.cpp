@@ -118,6 +118,42 @@ TEST(SavedHeroRecord, RefusesWhatIsNotARecordAndSaysWhere) {
   EXPECT_EQ(error, "the saved hero is not JSON");
 }
 
+// Lists or objects opened `depth` times around the value, as raw text.
+std::string Nested(std::size_t depth, const std::string& value, const std::string& key = "") {
+  std::string open, close;
+  for (std::size_t i = 0; i < depth; ++i) {
+    open += key.empty() ? "[" : "{\"" + key + "\": [";
+    close += key.empty() ? "]" : "]}";
+  }
+  return open + value + close;
+}
+
+// Records nested tens of thousands deep ran the reader out of stack while it parsed: growing
+// an object copies the members it already holds, and each copy walks all the way down.
+TEST(SavedHeroRecord, RefusesJunkNestedThousandsDeepBeforeReadingIt) {
+  const std::string record = WriteSerializableCharacter(SmallHero());
+  struct Case {
+    const char* what;
+    std::string text;
+  };
+  const std::vector<Case> cases = {
+      {"a coordinate nested under its own name",
+       "{\"serializableTransform\": {\"transformPosition\": {\"x\": 1, \"y\": " + Nested(34213, "0", "z") +
+           ", \"z\": 0}}}"},
+      {"a list of lists ahead of the members", "{\"serializableBodyParts\": " + Nested(60000, "1") + ", \"x\": 1}"},
+      {"a record inside a list", Nested(100000, record)},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    EXPECT_FALSE(ReadSerializableCharacter(c.text, 3, 2, error)) << c.what;
+    EXPECT_NE(error.find("the saved hero is refused: it nests"), std::string::npos) << c.what << ": " << error;
+    EXPECT_LT(error.size(), 200u) << c.what;
+  }
+  // A record as deep as the writer makes it is still read.
+  std::string error;
+  EXPECT_TRUE(ReadSerializableCharacter(record, 3, 2, error)) << error;
+}
+
 // Random JSON of bounded size: any type anywhere, sometimes deep, sometimes a long array.
 Json RandomJson(std::mt19937& rng, int depth) {
   std::uniform_int_distribution<int> kind(0, depth > 6 ? 4 : 7);

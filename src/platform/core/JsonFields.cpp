@@ -45,6 +45,35 @@ void JsonFieldReader::Visit(const char* name, bool& v) {
   }
 }
 
+std::string ShownValue(const json& j) {
+  if (j.is_array()) return "a list";
+  if (j.is_object()) return "an object";
+  return j.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+std::size_t JsonNestingDepth(std::string_view text) {
+  std::size_t depth = 0, deepest = 0;
+  bool inText = false, escaped = false;
+  for (char c : text) {
+    if (inText) {
+      if (escaped) {
+        escaped = false;
+      } else if (c == '\\') {
+        escaped = true;
+      } else if (c == '"') {
+        inText = false;
+      }
+    } else if (c == '"') {
+      inText = true;
+    } else if (c == '[' || c == '{') {
+      deepest = std::max(deepest, ++depth);
+    } else if ((c == ']' || c == '}') && depth > 0) {
+      --depth;
+    }
+  }
+  return deepest;
+}
+
 bool ReadWholeNumber(const json& j, long long min, long long max, long long& out, bool dropFraction) {
   if (j.is_number_unsigned()) {
     const auto v = j.get<std::uint64_t>();

@@ -2,7 +2,9 @@
 // Field visitors that read fields from JSON (templates, scenes, levels) and write them to
 // JSON (the debugging dump and saved records).
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -17,6 +19,16 @@ using json = nlohmann::json;
 // and whole (or cut to whole with dropFraction). False for anything else and out of range, so a
 // big number is refused instead of being cut to its low bits.
 bool ReadWholeNumber(const json& j, long long min, long long max, long long& out, bool dropFraction = false);
+
+// A value as a message shows it: a number, text or flag as written, a list or an object by its
+// kind only, so a message about a value nested thousands deep stays one short line (and
+// writing it out never walks the nesting).
+std::string ShownValue(const json& j);
+
+// How deep the lists and objects of a JSON text nest (0 for a bare number), counted on the raw
+// text so it can be asked before parsing: some readers build, copy or walk a document
+// recursively and would run out of stack on junk nested tens of thousands deep.
+std::size_t JsonNestingDepth(std::string_view text);
 
 // A reference read from a file, found once the whole file is built.
 struct PendingRef {

@@ -46,8 +46,12 @@ void ApplyComponentFields(Component* c, const json& cj, const std::string& where
 
 }  // namespace
 
-std::unique_ptr<Node> NodeLoader::Build(const json& j, const std::string& where, LoadResult& out) {
+std::unique_ptr<Node> NodeLoader::Build(const json& j, const std::string& where, LoadResult& out, int depth) {
   const std::string at = file_ + ": " + where;
+  if (depth > kMaxDepth) {
+    out.errors.push_back(at + ": nodes nest deeper than " + std::to_string(kMaxDepth) + "; this one and those under it are left out");
+    return nullptr;
+  }
   if (!j.is_object()) {
     out.errors.push_back(at + ": expected a node object");
     return nullptr;
@@ -165,7 +169,7 @@ std::unique_ptr<Node> NodeLoader::Build(const json& j, const std::string& where,
       out.errors.push_back(at + ".children: expected a list");
     } else {
       for (std::size_t i = 0; i < ch->size(); ++i) {
-        auto child = Build((*ch)[i], where + ".children[" + std::to_string(i) + "]", out);
+        auto child = Build((*ch)[i], where + ".children[" + std::to_string(i) + "]", out, depth + 1);
         if (child) node->AdoptChild(std::move(child));
       }
     }

@@ -34,6 +34,11 @@ struct LoadResult {
 
 class NodeLoader {
  public:
+  // Content nests a handful of nodes deep; a node deeper than this is refused (with the place)
+  // and left out with everything under it, so junk nested thousands deep cannot exhaust the
+  // stack of the loader or of the copies made of its trees.
+  static constexpr int kMaxDepth = 100;
+
   NodeLoader(TemplateLibrary* templates, std::string file);
   // One node tree from a JSON object.
   LoadResult LoadTree(const nlohmann::json& j);
@@ -41,7 +46,7 @@ class NodeLoader {
   LoadResult LoadRoots(const nlohmann::json& list);
 
  private:
-  std::unique_ptr<Node> Build(const nlohmann::json& j, const std::string& where, LoadResult& out);
+  std::unique_ptr<Node> Build(const nlohmann::json& j, const std::string& where, LoadResult& out, int depth = 0);
   void Resolve(LoadResult& out);
   void Abandon(LoadResult& out, const std::exception& e);
   TemplateLibrary* templates_;

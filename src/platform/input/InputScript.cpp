@@ -98,7 +98,7 @@ bool InputScriptPlayer::Parse(const std::string& text) {
     if (!j.contains("frame")) return bad("needs a \"frame\"");
     long long frame = 0;
     if (!ReadWholeNumber(j["frame"], 0, kMaxFrame, frame)) {
-      return bad("needs a \"frame\" from 0 to " + std::to_string(kMaxFrame) + ", not " + j["frame"].dump());
+      return bad("needs a \"frame\" from 0 to " + std::to_string(kMaxFrame) + ", not " + ShownValue(j["frame"]));
     }
     ev.frame = frame;
     if (ev.type.empty()) return bad("needs a \"type\"");
@@ -107,7 +107,7 @@ bool InputScriptPlayer::Parse(const std::string& text) {
     }
     if (j.contains("finger")) {
       long long finger = 0;
-      if (!ReadWholeNumber(j["finger"], 0, 9, finger)) return bad("\"finger\" must be 0 to 9, not " + j["finger"].dump());
+      if (!ReadWholeNumber(j["finger"], 0, 9, finger)) return bad("\"finger\" must be 0 to 9, not " + ShownValue(j["finger"]));
       ev.finger = static_cast<int>(finger);
     }
     if (ev.type == "tap_widget" || ev.type == "stroke") {
@@ -129,7 +129,7 @@ bool InputScriptPlayer::Parse(const std::string& text) {
       if (j.contains("frames")) {
         long long frames = 0;
         if (!ReadWholeNumber(j["frames"], 1, kMaxStrokeFrames, frames)) {
-          return bad("\"frames\" must be 1 to " + std::to_string(kMaxStrokeFrames) + ", not " + j["frames"].dump());
+          return bad("\"frames\" must be 1 to " + std::to_string(kMaxStrokeFrames) + ", not " + ShownValue(j["frames"]));
         }
         ev.frames = static_cast<int>(frames);
       }

@@ -239,6 +239,49 @@ TEST_F(TemplateTest, ALayoutFolderSkipsBrokenPiecesAndTheRunGoesOn) {
   }
 }
 
+// Nodes nested tens of thousands deep took the loader as deep into the stack as they went; the
+// nesting stops at a depth no content comes near, named with the file and the place.
+TEST_F(TemplateTest, NodesNestedPastAnyContentAreRefusedWithThePlace) {
+  auto nested = [](std::size_t depth) {
+    std::string text = R"({ "name": "Level", "children": [ { "name": "Before" }, )";
+    for (std::size_t i = 0; i < depth; ++i) text += R"({ "children": [ )";
+    text += "{}";
+    for (std::size_t i = 0; i < depth; ++i) text += " ] }";
+    return text + R"(, { "name": "After" } ] })";
+  };
+  struct Case {
+    WhenBroken whenBroken;
+    std::size_t depth;
+  };
+  const Case cases[] = {{WhenBroken::SkipThePiece, 50000}, {WhenBroken::StopTheRun, 50000}, {WhenBroken::SkipThePiece, 300}};
+  for (const Case& c : cases) {
+    engine.reset();
+    engine = std::make_unique<Engine>();
+    test::TempDir d;
+    std::ofstream(d.File("Level_Deep.json")) << nested(c.depth);
+    engine->Templates().AddFolder(d.path(), c.whenBroken);
+    Log::StartCapture();
+    ContentFailure::Reset();
+    Node* level = engine->Templates().Instantiate("Level_Deep");
+    int lines = 0;
+    for (auto& line : Log::Captured()) {
+      lines += line.level == LogLevel::Error && line.text.find("Level_Deep.json: root.children[1].children[0]") != std::string::npos &&
+               line.text.find("nodes nest deeper than 100") != std::string::npos;
+    }
+    EXPECT_EQ(lines, 1) << c.depth;
+    if (c.whenBroken == WhenBroken::SkipThePiece) {
+      // The layout keeps what it can: everything above the cut, and the pieces beside it.
+      ASSERT_NE(level, nullptr);
+      EXPECT_FALSE(ContentFailure::Happened());
+      EXPECT_NE(level->Find("Before"), nullptr);
+      EXPECT_NE(level->Find("After"), nullptr);
+    } else {
+      EXPECT_EQ(level, nullptr);
+      EXPECT_TRUE(ContentFailure::Happened());
+    }
+  }
+}
+
 TEST_F(TemplateTest, AnUnreadableLayoutIsMissingWithoutStoppingTheRun) {
   Write("Level_Torn.json", R"({ "name": "Level", "children": [ )");
   engine->Templates().AddFolder(dir.path(), WhenBroken::SkipThePiece);

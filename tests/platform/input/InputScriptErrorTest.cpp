@@ -73,6 +73,40 @@ TEST_F(InputTest, ScriptsThatDoNotParseStopTheRunNamingTheEvent) {
             std::string::npos);
 }
 
+// A refused value nested thousands deep was written out whole in the message, which ran out of
+// stack; the message names the kind of value instead.
+TEST_F(InputTest, ValuesNestedThousandsDeepAreNamedByTheirKind) {
+  auto nested = [](std::size_t depth, const std::string& open, const std::string& close) {
+    std::string text;
+    for (std::size_t i = 0; i < depth; ++i) text += open;
+    text += "1";
+    for (std::size_t i = 0; i < depth; ++i) text += close;
+    return text;
+  };
+  struct Case {
+    std::string event;
+    const char* message;
+  };
+  const std::vector<Case> cases = {
+      {R"({ "type": "wait", "frame": )" + nested(14243, "[", "]") + " }",
+       "event 0 (wait): needs a \"frame\" from 0 to 1000000000, not a list"},
+      {R"({ "type": "down", "frame": )" + nested(54698, "{\"type\": [", "]}") + " }",
+       "event 0 (down): needs a \"frame\" from 0 to 1000000000, not an object"},
+      {R"({ "frame": 1, "type": "down", "x": 0, "y": 0, "finger": )" + nested(30000, "[", "]") + " }",
+       "event 0 (frame 1, down): \"finger\" must be 0 to 9, not a list"},
+      {R"({ "frame": 4, "type": "stroke", "widget": "Pad", "points": [[0, 0]], "frames": )" +
+           nested(30000, "{\"a\": [", "]}") + " }",
+       "event 0 (frame 4, stroke \"Pad\"): \"frames\" must be 1 to 1000000, not an object"},
+  };
+  for (const Case& c : cases) {
+    InputScriptPlayer::ResetFailure();
+    EXPECT_FALSE(input->LoadScriptText("{ \"events\": [ " + c.event + " ] }", "deep.json"));
+    EXPECT_NE(InputScriptPlayer::FailureMessage().find(c.message), std::string::npos)
+        << InputScriptPlayer::FailureMessage().substr(0, 300);
+    EXPECT_LT(InputScriptPlayer::FailureMessage().size(), 200u);
+  }
+}
+
 TEST_F(InputTest, ScriptFilesThatNeverEndOrAreNoFilesAreRefused) {
   test::TempDir dir;
   const std::pair<std::string, std::string> cases[] = {
