@@ -179,12 +179,7 @@ void BossLootController::OnGetItButtonPress() {
     return;
   }
   showingRewardedVideo = true;
-  Ref<BossLootController> self(this);
-  ads->ShowRewarded(
-      [self](bool success) {
-        if (self) self->OnComeFromReward(success);
-      },
-      true);
+  RewardedVideo::Show(*ads, this, &BossLootController::OnComeFromReward, true);
 }
 
 void BossLootController::OnComeFromReward(bool success) {

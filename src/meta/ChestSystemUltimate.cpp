@@ -441,12 +441,7 @@ void ChestSystemUltimate::OnGetMoreKeysPress() {
   // With no video ready the ad service never answers: the button waits, grey, for one.
   if (!ads || !ads->IsRewardedReady()) return;
   showingRewardedVideo = true;
-  Ref<ChestSystemUltimate> self = this;
-  ads->ShowRewarded(
-      [self](bool success) {
-        if (self) self->OnGetKeysSuccess(success);
-      },
-      true);
+  RewardedVideo::Show(*ads, this, &ChestSystemUltimate::OnGetKeysSuccess, true);
 }
 
 void ChestSystemUltimate::OnGetKeysSuccess(bool success) {

@@ -255,12 +255,7 @@ void KeepOrLooseController::ShowRewardedVideo() {
     return;
   }
   showingRewardedVideo = true;
-  Ref<KeepOrLooseController> self(this);
-  ads->ShowRewarded(
-      [self](bool success) {
-        if (self) self->RewardCallback(success);
-      },
-      true);
+  RewardedVideo::Show(*ads, this, &KeepOrLooseController::RewardCallback, true);
 }
 
 void KeepOrLooseController::RewardCallback(bool success) {

@@ -303,12 +303,7 @@ void RewardMultiplierController::ShowRewardedVideo() {
     return;
   }
   showingRewardedVideo = true;
-  Ref<RewardMultiplierController> self(this);
-  ads->ShowRewarded(
-      [self](bool success) {
-        if (self) self->RewardCallback(success);
-      },
-      true);
+  RewardedVideo::Show(*ads, this, &RewardMultiplierController::RewardCallback, true);
 }
 
 void RewardMultiplierController::RewardCallback(bool success) {

@@ -2,9 +2,10 @@
 // The rewarded videos as the reward screens (multiplier, item progress, boss loot, save-me, the
 // chest room's keys) ask for them.
 
-namespace ib {
+#include "platform/core/Object.h"
+#include "services/MaxAdsManager.h"
 
-class MaxAdsManager;
+namespace ib {
 
 namespace RewardedVideo {
 
@@ -14,6 +15,16 @@ MaxAdsManager* Ads();
 bool GrantsWithoutVideo();
 // Whether a reward button can offer its reward now: a video is ready, or none is needed.
 bool OnOffer();
+// Plays a rewarded video and hands its outcome to the screen's answer, unless the screen is gone
+// by the time the video ends (the level was left while it played).
+template <class Screen>
+void Show(MaxAdsManager& ads, Screen* screen, void (Screen::*answer)(bool), bool skipNextInterstitial) {
+  ads.ShowRewarded(
+      [self = Ref<Screen>(screen), answer](bool success) {
+        if (self) (self.get()->*answer)(success);
+      },
+      skipNextInterstitial);
+}
 
 }  // namespace RewardedVideo
 }  // namespace ib

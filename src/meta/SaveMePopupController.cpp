@@ -119,11 +119,7 @@ void SaveMePopupController::OnViewVideoPress() {
     OnViewVideo(true);
     return;
   }
-  ads->ShowRewarded(
-      [self = Ref<SaveMePopupController>(this)](bool success) {
-        if (self) self->OnViewVideo(success);
-      },
-      false);
+  RewardedVideo::Show(*ads, this, &SaveMePopupController::OnViewVideo, false);
 }
 
 void SaveMePopupController::OnViewVideo(bool success) {

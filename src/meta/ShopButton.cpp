@@ -6,6 +6,7 @@
 #include "meta/CurrencyManager.h"
 #include "meta/IFocusableShop.h"
 #include "meta/ShopRules.h"
+#include "meta/RewardedVideo.h"
 #include "persistence/CustomSettings.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
@@ -133,12 +134,7 @@ void ShopButton::RequestVideo() {
   // waiting for good.
   if (!ads || !ads->IsRewardedReady()) return;
   showingRewardedVideo_ = true;
-  Ref<ShopButton> self = this;
-  ads->ShowRewarded(
-      [self](bool success) {
-        if (self) self->OnSeenRewardedVideo(success);
-      },
-      false);
+  RewardedVideo::Show(*ads, this, &ShopButton::OnSeenRewardedVideo, false);
 }
 
 void ShopButton::OnSeenRewardedVideo(bool success) {
